@@ -1,0 +1,45 @@
+#pragma once
+// The one hand-off from worker threads to the main thread, and the engine's only lock.
+// Workers Post work; the engine loop Drains it once per frame on the main thread.
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace vxc::engine {
+
+class MainThreadQueue {
+public:
+    static MainThreadQueue& Instance();
+
+    // Makes the calling thread the main thread (the engine does this when it starts).
+    void BindToCurrentThread();
+    bool IsMainThread() const;
+
+    // Any thread. The work runs on the main thread at the next Drain.
+    void Post(std::function<void()> work);
+
+    // Main thread. Runs the work queued before the call; work posted while it runs waits
+    // for the next Drain, so a job that re-posts itself cannot starve the frame.
+    // Returns the number of jobs run.
+    std::size_t Drain();
+
+    // Main thread. Blocks until work is queued or the timeout passes; true when work is
+    // queued. Used to wait for a worker's reply without sleeping a fixed time.
+    bool WaitForWork(std::chrono::milliseconds timeout);
+
+    std::size_t Pending() const;
+
+private:
+    MainThreadQueue();
+
+    mutable std::mutex _mutex;
+    std::condition_variable _workPosted;
+    std::deque<std::function<void()>> _queue;
+    std::thread::id _mainThread;
+};
+
+}  // namespace vxc::engine

@@ -1,0 +1,1 @@
+// The platform library's sources live in its sub-folders.

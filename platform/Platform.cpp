@@ -1,1 +1,0 @@
-// The platform library's sources live in its sub-folders.

@@ -1,0 +1,32 @@
+#include "engine/Screen.h"
+
+namespace vxc::engine {
+namespace {
+
+struct ScreenState {
+    int width = Screen::DEFAULT_WIDTH;
+    int height = Screen::DEFAULT_HEIGHT;
+    float dpi = Screen::DEFAULT_DPI;
+};
+
+ScreenState& State() {
+    static ScreenState state;
+    return state;
+}
+
+}  // namespace
+
+int Screen::Width() { return State().width; }
+int Screen::Height() { return State().height; }
+float Screen::Dpi() { return State().dpi; }
+
+void Screen::SetSize(int width, int height) {
+    State().width = width;
+    State().height = height;
+}
+
+void Screen::SetDpi(float dpi) { State().dpi = dpi; }
+
+void Screen::Reset() { State() = ScreenState{}; }
+
+}  // namespace vxc::engine

@@ -1,0 +1,48 @@
+#pragma once
+// Dropdown: a list of option texts and the index of the chosen one. SetValue clamps to the
+// options and raises onValueChanged (with the index) when it changes; Select(index) is a
+// pick by the player: it acts only while the dropdown can be operated. The caption text,
+// when set, shows the chosen option.
+
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Ref.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace vxc::engine {
+
+class Dropdown : public Selectable {
+public:
+    Event<int> onValueChanged;
+
+    const std::vector<std::string>& options() const { return _options; }
+    // Replacing the options keeps the value, clamped to the new list.
+    void SetOptions(std::vector<std::string> options);
+    void AddOptions(const std::vector<std::string>& options);
+    void ClearOptions();
+
+    // -1 only while there are no options.
+    int value() const { return _value; }
+    void SetValue(int value);
+    void SetValueWithoutNotify(int value);
+    // The chosen option's text, "" without options.
+    std::string SelectedText() const;
+
+    bool Select(int index);
+
+    Ref<Text> captionText() const { return _captionText; }
+    void SetCaptionText(Ref<Text> text);
+
+private:
+    void Apply(int value, bool notify);
+    void RefreshShownValue();
+
+    std::vector<std::string> _options;
+    int _value = -1;
+    Ref<Text> _captionText;
+};
+
+}  // namespace vxc::engine

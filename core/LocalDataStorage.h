@@ -1,0 +1,66 @@
+#pragma once
+// LocalDataStorage: the root of the client state, kept across scenes. Every reader goes
+// through Instance().
+//
+// PlayerData, GameData, FirestoreData and EmailVerificationData exist from construction;
+// CachedAPIData, UserSettingsData, APIMockData, TutorialsCompleted and VersionData from Init.
+// Records are shared: replacing one leaves holders of the old one with a stale but valid copy.
+//
+// Init (once): new caches and tutorial record; the stored settings, mock registry, version and
+// e-mail verification state; then the version check: when the stored version differs from
+// Application::Version() (no stored version differs too), the stored account record and
+// e-mail are deleted and the running version is stored. The password stays.
+//
+// ResetData (sign-out): raises OnSignOut first, while the old state is still in place, so the
+// managers that run per account (match listeners, timers) stop; then deletes the stored account
+// record, e-mail and password, clears the mock registry and replaces PlayerData, GameData,
+// FirestoreData and CachedAPIData with new records. It raises no DataEvents event; everything
+// else, stored or held, stays. A throwing sign-out handler is logged and the reset goes on.
+
+#include <memory>
+
+#include "core/APIMockData.h"
+#include "core/CachedAPIData.h"
+#include "core/EmailVerCodeCooldownStorage.h"
+#include "core/EmailVerificationData.h"
+#include "core/FirestoreData.h"
+#include "core/GameData.h"
+#include "core/PlayerData.h"
+#include "core/SceneSingleton.h"
+#include "core/TutorialsCompleted.h"
+#include "core/UserSettingsData.h"
+#include "core/VersionData.h"
+#include "engine/Event.h"
+
+namespace vxc {
+
+class LocalDataStorage final : public SceneSingleton<LocalDataStorage> {
+public:
+    // Sign-out hooks of the per-account managers. Subscribers unsubscribe when destroyed.
+    static inline engine::Event<> OnSignOut;
+
+    explicit LocalDataStorage(bool keepAcrossScenes = true);
+
+    std::shared_ptr<vxc::PlayerData> PlayerData;
+    std::shared_ptr<vxc::GameData> GameData;
+    std::shared_ptr<vxc::FirestoreData> FirestoreData;
+    std::shared_ptr<vxc::CachedAPIData> CachedAPIData;
+    std::shared_ptr<vxc::UserSettingsData> UserSettingsData;
+    std::shared_ptr<vxc::APIMockData> APIMockData;
+    std::shared_ptr<vxc::TutorialsCompleted> TutorialsCompleted;
+    std::shared_ptr<vxc::VersionData> VersionData;
+    std::shared_ptr<vxc::EmailVerificationData> EmailVerificationData;
+    // Designer-set.
+    std::shared_ptr<const vxc::EmailVerCodeCooldownStorage> EmailVerCodeCooldownStorage;
+
+    // Blanks the live match (its last id stays, so OnMatchDataChanged is raised when one was
+    // known), sets a new blank waiting list (OnWaitlistDataChanged) and deletes its stored copy.
+    void ResetWaitlistAndMatchData();
+    // The sign-out reset; see the top of this file.
+    void ResetData();
+
+protected:
+    void Init() override;
+};
+
+}  // namespace vxc

@@ -24,7 +24,8 @@ void LocalDataStorage::Init() {
     TutorialsCompleted = std::make_shared<vxc::TutorialsCompleted>();
     VersionData = std::make_shared<vxc::VersionData>(vxc::VersionData::LoadVersionData());
     EmailVerificationData->SetEmailVerificationData(vxc::EmailVerificationData::LoadEmailVerificationData());
-    EmailVerificationData->TryCreateCooldownTimer();
+    LoadEmailVerCodeCooldownStorage();
+    EmailVerificationData->TryCreateCooldownTimer(EmailVerCodeCooldownStorage.get());
 
     std::string running = engine::Application::Version();
     if (VersionData->VersionNumber != running) {
@@ -32,6 +33,16 @@ void LocalDataStorage::Init() {
         PlayerOnboardData::DeleteEmailData();
         VersionData->VersionNumber = running;
         VersionData->SaveVersionData();
+    }
+}
+
+void LocalDataStorage::LoadEmailVerCodeCooldownStorage() {
+    if (EmailVerCodeCooldownStorage) return;
+    try {
+        EmailVerCodeCooldownStorage =
+            std::make_shared<const vxc::EmailVerCodeCooldownStorage>(vxc::EmailVerCodeCooldownStorage::Load());
+    } catch (const std::exception& error) {
+        engine::Debug::LogError(std::string("[LocalDataStorage] Init: ") + error.what());
     }
 }
 

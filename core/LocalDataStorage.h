@@ -7,7 +7,7 @@
 // Records are shared: replacing one leaves holders of the old one with a stale but valid copy.
 //
 // Init (once): new caches and tutorial record; the stored settings, mock registry, version and
-// e-mail verification state; then the version check: when the stored version differs from
+// e-mail verification state (restarting a running cooldown's timer); then the version check: when the stored version differs from
 // Application::Version() (no stored version differs too), the stored account record and
 // e-mail are deleted and the running version is stored. The password stays.
 //
@@ -50,7 +50,8 @@ public:
     std::shared_ptr<vxc::TutorialsCompleted> TutorialsCompleted;
     std::shared_ptr<vxc::VersionData> VersionData;
     std::shared_ptr<vxc::EmailVerificationData> EmailVerificationData;
-    // Designer-set.
+    // Designer-set; when unset at Init, read from its asset (an unreadable asset is logged and
+    // leaves it null, which ends a stored cooldown at once).
     std::shared_ptr<const vxc::EmailVerCodeCooldownStorage> EmailVerCodeCooldownStorage;
 
     // Blanks the live match (its last id stays, so OnMatchDataChanged is raised when one was
@@ -61,6 +62,9 @@ public:
 
 protected:
     void Init() override;
+
+private:
+    void LoadEmailVerCodeCooldownStorage();
 };
 
 }  // namespace vxc

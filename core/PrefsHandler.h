@@ -3,10 +3,14 @@
 //
 // - LoadData<T>(key): the stored record; a new T when the key is absent, and also when the
 //   stored text cannot be read as T (logged as a warning naming the key, never the value).
+//   A stored JSON null (or blank text) reads as a new T too.
+// - TryLoadData<T>(key): the same, but nothing where LoadData would make a new T for an absent
+//   or unreadable key; for records whose parts are kept elsewhere too (the credential store).
 // - SaveData(key, record): writes the record's JSON text and flushes the store.
 // - DeleteData(key): deletes the key and flushes; an absent key changes and flushes nothing.
 // Records are declared for the JSON mapping layer (platform/json/Field.h). Main thread only.
 
+#include <optional>
 #include <string>
 
 #include "engine/Log.h"
@@ -22,6 +26,8 @@ public:
     template <class T>
     static T LoadData(const std::string& key);
     template <class T>
+    static std::optional<T> TryLoadData(const std::string& key);
+    template <class T>
     static void SaveData(const std::string& key, const T& data);
     static void DeleteData(const std::string& key);
 
@@ -31,14 +37,20 @@ private:
 };
 
 template <class T>
-T PrefsHandler::LoadData(const std::string& key) {
-    if (!engine::PlayerPrefs::HasKey(key)) return T{};
+std::optional<T> PrefsHandler::TryLoadData(const std::string& key) {
+    if (!engine::PlayerPrefs::HasKey(key)) return std::nullopt;
     auto read = platform::json::Read<T>(engine::PlayerPrefs::GetString(key));
     if (read.Failed()) {
         ReportUnreadable(key);
-        return T{};
+        return std::nullopt;
     }
     return read.HasValue() ? std::move(read).Value() : T{};
+}
+
+template <class T>
+T PrefsHandler::LoadData(const std::string& key) {
+    auto data = TryLoadData<T>(key);
+    return data ? std::move(*data) : T{};
 }
 
 template <class T>

@@ -1,13 +1,13 @@
 #include "core/TutorialsCompleted.h"
 
-#include "core/APIManager.h"
+#include "core/ServerCallHooks.h"
 #include "engine/Log.h"
 
 namespace vxc {
 
 void TutorialsCompleted::SendTutorialData() const {
     engine::Debug::Log(LOG_PATCHING);
-    APIManager::PatchOnboardingInfo();
+    if (ServerCallHooks::PatchOnboardingInfo) ServerCallHooks::PatchOnboardingInfo();
 }
 
 }  // namespace vxc

@@ -15,7 +15,7 @@ struct TutorialsCompleted {
     // From the server's onboarding reply; when true the tutorial is skipped.
     bool IsTutorialOnboarded = false;
 
-    // Marks the account onboarded on the server (APIManager.PatchOnboardingInfo, no callbacks).
+    // Marks the account onboarded on the server (the PatchOnboardingInfo hook, no callbacks).
     void SendTutorialData() const;
 };
 

@@ -9,4 +9,17 @@ UserSettingsData UserSettingsData::LoadUserSettingsData() {
     return PrefsHandler::LoadData<UserSettingsData>(GlobalConstants::PrefKeyStorage::USER_SETTINGS_KEY);
 }
 
+void UserSettingsData::SaveUserSettingsData() const {
+    PrefsHandler::SaveData(GlobalConstants::PrefKeyStorage::USER_SETTINGS_KEY, *this);
+}
+
+void UserSettingsData::DeleteUserSettingsData() const {
+    PrefsHandler::DeleteData(GlobalConstants::PrefKeyStorage::USER_SETTINGS_KEY);
+}
+
+void UserSettingsData::SetUserSettingsData(bool isMusicOn, bool discountPopupNoticeTurnedOff) {
+    IsMusicOn = isMusicOn;
+    DiscountPopupNoticeTurnedOff = discountPopupNoticeTurnedOff;
+}
+
 }  // namespace vxc

@@ -1,6 +1,7 @@
 #pragma once
-// The player's settings, stored under "UserSettings". A fresh installation has music on and the
-// discount notice shown.
+// The player's settings, stored under "UserSettings" as
+// {"IsMusicOn": ..., "DiscountPopupNoticeTurnedOff": ...}. A fresh installation has music on and
+// the discount notice shown.
 
 #include <tuple>
 
@@ -14,6 +15,10 @@ struct UserSettingsData {
 
     // The stored record, or a new one.
     static UserSettingsData LoadUserSettingsData();
+    void SaveUserSettingsData() const;
+    void DeleteUserSettingsData() const;
+    // Sets both fields; stores nothing.
+    void SetUserSettingsData(bool isMusicOn, bool discountPopupNoticeTurnedOff);
 
     static constexpr auto Fields() {
         using platform::json::Field;

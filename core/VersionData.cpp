@@ -13,4 +13,8 @@ void VersionData::SaveVersionData() const {
     PrefsHandler::SaveData(GlobalConstants::PrefKeyStorage::VERSION_DATA_KEY, *this);
 }
 
+void VersionData::DeleteVersionData() const {
+    PrefsHandler::DeleteData(GlobalConstants::PrefKeyStorage::VERSION_DATA_KEY);
+}
+
 }  // namespace vxc

@@ -17,6 +17,7 @@ struct VersionData {
     // The stored record, or a new one.
     static VersionData LoadVersionData();
     void SaveVersionData() const;
+    void DeleteVersionData() const;
 
     static constexpr auto Fields() {
         return std::tuple{platform::json::Field("VersionNumber", &VersionData::VersionNumber)};

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/APIManager.h"
 #include "core/DataEvents.h"
 #include "core/LocalDataStorage.h"
+#include "core/ServerCallHooks.h"
 #include "engine/Application.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
@@ -159,14 +159,14 @@ TEST_F(LocalDataStorageTest, ResetDataReturnsTheTreeToItsConstructedStateAndRuns
     auto oldFirestore = storage.FirestoreData;
     auto aliens = std::make_shared<AlienData>();
     oldPlayer->SetAlienData(aliens);
-    storage.GameData->SetTimeData(std::make_shared<TimeData>(TimeData{5}));
+    storage.GameData->SetTimeData(std::make_shared<TimeData>(TimeData{.TutorialTurnTimeout = 5}));
     storage.GameData->SetCoinPackSectionData(std::vector<CoinPackItem>(2));
     storage.GameData->SetDeviceDetails("device-token");
     auto match = std::make_shared<MatchData>();
     match->SetUid("match-9");
     storage.FirestoreData->GetMatchData()->SetMatchData(match);
     storage.CachedAPIData->DiscountData.emplace_back("lootbox-1", 9.5f, 0.5);
-    storage.APIMockData->MockedEndpoints.push_back("GetAliens");
+    storage.APIMockData->MarkAsMocked("/aliens/GET");
     storage.TutorialsCompleted->CompletedTutorials.push_back(TutorialID::Combat);
     auto settings = storage.UserSettingsData;
     auto mocks = storage.APIMockData;
@@ -208,7 +208,7 @@ TEST_F(LocalDataStorageTest, ResetDataReturnsTheTreeToItsConstructedStateAndRuns
     // What stays.
     EXPECT_EQ(storage.UserSettingsData, settings);
     EXPECT_EQ(storage.APIMockData, mocks);
-    EXPECT_TRUE(mocks->MockedEndpoints.empty()) << "the mocks are cleared";
+    EXPECT_TRUE(mocks->MockedEndpoints().empty()) << "the mocks are cleared";
     EXPECT_EQ(storage.TutorialsCompleted->CompletedTutorials, std::vector<TutorialID>{TutorialID::Combat});
     // Stored: the account, the e-mail and the password go; the rest stays.
     PlayerPrefs::Reload();
@@ -236,10 +236,10 @@ TEST_F(LocalDataStorageTest, AThrowingSignOutHookDoesNotKeepThePreviousAccount) 
 
 TEST_F(LocalDataStorageTest, SendTutorialDataPatchesTheOnboardingInfo) {
     int patches = 0;
-    APIManager::SetPatchOnboardingInfoHandler([&] { ++patches; });
+    ServerCallHooks::PatchOnboardingInfo = [&] { ++patches; };
     engine::LogCapture log;
     Storage().TutorialsCompleted->SendTutorialData();
-    APIManager::SetPatchOnboardingInfoHandler(nullptr);
+    ServerCallHooks::PatchOnboardingInfo = nullptr;
     EXPECT_EQ(patches, 1);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "[TutorialsCompleted] Patching onboardingInfo"));
 }

@@ -1,0 +1,84 @@
+#include "client/api/APIManager.h"
+
+#include <chrono>
+#include <string>
+
+#include "client/services/HttpTransport.h"
+#include "core/VXCSettings.h"
+#include "platform/http/HttpClient.h"
+
+namespace vxc {
+
+namespace {
+
+// A non-positive time-out would let an attempt hang: the default holds instead.
+std::chrono::milliseconds TimeOut(double seconds, std::chrono::milliseconds fallback) {
+    if (!(seconds > 0)) return fallback;
+    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0 + 0.5));
+}
+
+platform::http::HttpClientOptions RequestTimeOuts(const VXCSettings& settings) {
+    const platform::http::HttpClientOptions defaults;
+    return {TimeOut(settings.RequestConnectTimeoutSeconds(), defaults.connectTimeout),
+            TimeOut(settings.RequestTimeoutSeconds(), defaults.totalTimeout)};
+}
+
+}  // namespace
+
+std::unique_ptr<APIManager::State>& APIManager::Built() {
+    static std::unique_ptr<State> state;
+    return state;
+}
+
+std::exception_ptr& APIManager::SetUpError() {
+    static std::exception_ptr error;
+    return error;
+}
+
+const APIManager::State& APIManager::SetUp() {
+    if (Built()) return *Built();
+    if (SetUpError()) std::rethrow_exception(SetUpError());
+    try {
+        const VXCSettings settings = VXCSettings::Load();
+        const std::string baseUrl = settings.GetCurrentAPIEndpoint();
+        const bool mocking = settings.EnableAPIMocking();
+        const HttpTransport transport = MakeHttpTransport(RequestTimeOuts(settings));
+
+        auto state = std::make_unique<State>();
+        state->_onboardingService = std::make_unique<OnboardingService>(baseUrl, mocking, transport);
+        state->_registrationService = std::make_unique<RegistrationService>(baseUrl, mocking, transport);
+        state->_transactionService = std::make_unique<TransactionService>(baseUrl, mocking, transport);
+        state->_referralService = std::make_unique<ReferralService>(baseUrl, mocking, transport);
+        state->_matchmakingService = std::make_unique<MatchmakingService>(baseUrl, mocking, transport);
+        state->_combatService = std::make_unique<CombatService>(baseUrl, mocking, transport);
+        state->_alienInventoryService = std::make_unique<AlienInventoryService>(baseUrl, mocking, transport);
+        state->_commonService = std::make_unique<CommonService>(baseUrl, mocking, transport);
+        state->_battleArenaService = std::make_unique<BattleArenaService>(baseUrl, mocking, transport);
+        state->_shopService = std::make_unique<ShopService>(baseUrl, mocking, transport);
+        state->_luckyWheelService = std::make_unique<LuckyWheelService>(baseUrl, mocking, transport);
+        state->_discountService = std::make_unique<DiscountService>(baseUrl, mocking, transport);
+        state->_skillTreeService = std::make_unique<SkillTreeService>(baseUrl, mocking, transport);
+        state->_playerProfileService = std::make_unique<PlayerProfileService>(baseUrl, mocking, transport);
+        Built() = std::move(state);
+    } catch (...) {
+        SetUpError() = std::current_exception();
+        throw;
+    }
+    return *Built();
+}
+
+std::vector<const BaseService*> APIManager::Services() {
+    const State& s = SetUp();
+    return {s._onboardingService.get(),     s._registrationService.get(), s._transactionService.get(),
+            s._referralService.get(),       s._matchmakingService.get(),  s._combatService.get(),
+            s._alienInventoryService.get(), s._commonService.get(),       s._battleArenaService.get(),
+            s._shopService.get(),           s._luckyWheelService.get(),   s._discountService.get(),
+            s._skillTreeService.get(),      s._playerProfileService.get()};
+}
+
+void APIManager::ResetForTesting() {
+    Built().reset();
+    SetUpError() = nullptr;
+}
+
+}  // namespace vxc

@@ -1,0 +1,78 @@
+#pragma once
+// APIManager: the one entry point through which the rest of the client reaches the game server.
+// A static facade: each operation forwards its arguments unchanged (absent callbacks stay
+// absent) to one operation of one of the fourteen services and hands back that operation's task,
+// so the caller gets its result (the very record), or its failure, as it is. The facade checks,
+// retries, logs and stores nothing of its own.
+//
+// Set-up, run once, at the first call of any operation (or of Services()): loads the settings
+// asset VXCSettings and builds the fourteen services, each with the APIEndpoints entry of the
+// asset's CurrentEnvironment as base URL and its EnableAPIMocking as switch, over one HTTP
+// client whose attempts are bounded by the asset's request time-outs, in this order:
+// onboarding, registration, transaction, referral, matchmaking, combat, alien inventory, common,
+// battle arena, shop, lucky wheel, discount, skill tree, player profile. They are never rebuilt:
+// a changed asset takes effect at the next start. When the asset cannot be read or has no base
+// URL for its environment, no service is built, and that call and every later one throw the
+// set-up's error (AssetError or std::out_of_range) before returning a task; the set-up is not
+// tried again.
+//
+// Main thread only. Any number of calls may be in flight; they share the fourteen services.
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "client/services/AlienInventoryService.h"
+#include "client/services/BaseService.h"
+#include "client/services/BattleArenaService.h"
+#include "client/services/CombatService.h"
+#include "client/services/CommonService.h"
+#include "client/services/DiscountService.h"
+#include "client/services/LuckyWheelService.h"
+#include "client/services/MatchmakingService.h"
+#include "client/services/OnboardingService.h"
+#include "client/services/PlayerProfileService.h"
+#include "client/services/ReferralService.h"
+#include "client/services/RegistrationService.h"
+#include "client/services/ShopService.h"
+#include "client/services/SkillTreeService.h"
+#include "client/services/TransactionService.h"
+
+namespace vxc {
+
+class APIManager final {
+public:
+    APIManager() = delete;
+
+    // The services in the order they were built; runs the set-up when it has not run yet.
+    static std::vector<const BaseService*> Services();
+
+    // Tests only: forgets the services, or the failed set-up, so that the next call sets up again.
+    static void ResetForTesting();
+
+private:
+    struct State {
+        std::unique_ptr<OnboardingService> _onboardingService;
+        std::unique_ptr<RegistrationService> _registrationService;
+        std::unique_ptr<TransactionService> _transactionService;
+        std::unique_ptr<ReferralService> _referralService;
+        std::unique_ptr<MatchmakingService> _matchmakingService;
+        std::unique_ptr<CombatService> _combatService;
+        std::unique_ptr<AlienInventoryService> _alienInventoryService;
+        std::unique_ptr<CommonService> _commonService;
+        std::unique_ptr<BattleArenaService> _battleArenaService;
+        std::unique_ptr<ShopService> _shopService;
+        std::unique_ptr<LuckyWheelService> _luckyWheelService;
+        std::unique_ptr<DiscountService> _discountService;
+        std::unique_ptr<SkillTreeService> _skillTreeService;
+        std::unique_ptr<PlayerProfileService> _playerProfileService;
+    };
+
+    // The built services; throws the set-up's error. Every operation begins with it.
+    static const State& SetUp();
+
+    static std::unique_ptr<State>& Built();
+    static std::exception_ptr& SetUpError();
+};
+
+}  // namespace vxc

@@ -1,0 +1,252 @@
+#include "client/services/BaseService.h"
+
+#include <stdexcept>
+
+#include "client/services/UrlOrigin.h"
+#include "core/LocalDataStorage.h"
+#include "engine/Log.h"
+
+namespace vxc {
+
+namespace {
+
+using platform::http::HttpFailure;
+using platform::http::HttpReply;
+using platform::http::HttpRequest;
+
+constexpr char NETWORK_ERROR[] = "NetworkError";
+constexpr char NAME_RESOLUTION_FAILURE[] = "NameResolutionFailure";
+constexpr char TOO_LONG_IN_QUEUE[] = "too_long_in_queue";
+constexpr char MAINTENANCE[] = "[\"maintenance\"]";
+
+bool Names(std::string_view message, std::string_view word) {
+    return message.find(word) != std::string_view::npos;
+}
+
+std::string MessageOf(std::exception_ptr fault) {
+    try {
+        std::rethrow_exception(fault);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "unknown fault";
+    }
+}
+
+// The one place that reads the stored access token.
+std::optional<std::string> StoredAccessToken() {
+    if (!LocalDataStorage::Exist()) return std::nullopt;
+    LocalDataStorage* storage = LocalDataStorage::Instance();
+    if (storage == nullptr || !storage->PlayerData) return std::nullopt;
+    const auto& account = storage->PlayerData->GetPlayerOnboardData();
+    if (!account) return std::nullopt;
+    const auto& token = account->AccessToken();
+    if (!token || token->empty()) return std::nullopt;
+    return token;
+}
+
+// SetHeader: the bearer header, only for the game server.
+void SetHeader(HttpRequest& request, const std::optional<UrlOrigin>& server) {
+    if (!server) return;
+    auto token = StoredAccessToken();
+    if (!token) return;
+    if (UrlOrigin::Parse(request.url) != server) return;
+    request.headers.emplace_back(BaseService::AuthorizationHeader,
+                                 std::string(BaseService::BearerScheme) + " " + *token);
+}
+
+// UpdateContentType: only POST and PATCH carry a body.
+void UpdateContentType(const std::string& jsonPayload, const std::string& method, HttpRequest& request) {
+    if (method != "POST" && method != "PATCH") return;
+    request.body = jsonPayload;
+    request.headers.emplace_back(BaseService::ContentTypeHeader, BaseService::ContentTypeJson);
+}
+
+// The mock registry step: true when this attempt must be the request's last.
+bool ConsultMockRegistry(const std::string& endpoint, const std::string& method) {
+    if (!LocalDataStorage::Exist()) return false;
+    LocalDataStorage* storage = LocalDataStorage::Instance();
+    if (storage == nullptr || !storage->APIMockData) return false;
+    APIMockData& registry = *storage->APIMockData;
+    registry.PrintAllEndpoints();
+    std::string key = endpoint + method;
+    if (registry.IsMocked(key)) return false;
+    registry.MarkAsMocked(key);
+    return true;
+}
+
+// Step 9 for faults that are not retried.
+std::string SortedFault(const std::string& message, int attempt) {
+    if (Names(message, TOO_LONG_IN_QUEUE) || Names(message, MAINTENANCE))
+        return BaseService::QUEUE_OR_MAINTENANCE;
+    return fmt::format(fmt::runtime(BaseService::ATTEMPT_EXCEPTION), attempt, message);
+}
+
+engine::Task<ServiceReply> RunRequest(std::string baseUrl, bool enableAPIMocking, HttpTransport transport,
+                                      std::string endpoint, std::string jsonPayload, std::string method,
+                                      BaseService::OnSuccess onSuccess, BaseService::OnError onError,
+                                      bool useBaseUrl, bool retry) {
+    if (endpoint.empty()) {
+        BaseService::HandleError(BaseService::EMPTY_ENDPOINT, onError);
+        co_return ServiceReply{};
+    }
+    const std::optional<UrlOrigin> server = UrlOrigin::Parse(baseUrl);
+    const int limit = retry ? BaseService::MaxRetries : 1;
+    int attempt = 0;
+    while (true) {
+        if (attempt >= limit) {
+            BaseService::HandleError(
+                fmt::format(fmt::runtime(BaseService::ATTEMPTS_EXHAUSTED), endpoint, attempt), onError);
+            co_return ServiceReply{};
+        }
+        ++attempt;
+
+        HttpRequest request;
+        request.verb = method;
+        request.url = useBaseUrl ? baseUrl + endpoint : endpoint;
+        SetHeader(request, server);
+        UpdateContentType(jsonPayload, method, request);
+        if (enableAPIMocking && ConsultMockRegistry(endpoint, method)) {
+            endpoint.clear();
+            attempt = BaseService::MaxRetries;
+        }
+
+        HttpReply reply;
+        std::exception_ptr sendFault;
+        try {
+            reply = co_await transport(std::move(request));
+        } catch (...) {
+            sendFault = std::current_exception();
+        }
+        if (sendFault) {
+            std::string message = MessageOf(sendFault);
+            if (Names(message, NETWORK_ERROR) || Names(message, NAME_RESOLUTION_FAILURE)) {
+                engine::Debug::LogWarning(BaseService::NETWORK_RETRY);
+                continue;
+            }
+            BaseService::HandleError(SortedFault(message, attempt), onError);
+            co_return ServiceReply{std::string(), 0, false};
+        }
+        if (reply.failure == HttpFailure::NameResolution) {
+            engine::Debug::LogWarning(BaseService::NETWORK_RETRY);
+            continue;
+        }
+
+        ServiceReply result{reply.body, reply.status,
+                            reply.completed && reply.status > 0 && reply.status < 400};
+        std::exception_ptr callbackFault;
+        try {
+            if (result.Succeeded) {
+                if (onSuccess) onSuccess();
+            } else {
+                BaseService::HandleError(fmt::format(fmt::runtime(BaseService::ATTEMPT_FAILED), attempt,
+                                                     reply.description, reply.body),
+                                         onError);
+            }
+        } catch (...) {
+            callbackFault = std::current_exception();
+        }
+        // A callback's fault never sends the request again: it already reached the server.
+        if (callbackFault) BaseService::HandleError(SortedFault(MessageOf(callbackFault), attempt), onError);
+        co_return result;
+    }
+}
+
+}  // namespace
+
+std::string_view BaseService::MethodName(Method method) {
+    switch (method) {
+        case Method::GET:
+            return "GET";
+        case Method::POST:
+            return "POST";
+        case Method::PATCH:
+            return "PATCH";
+        case Method::DELETE:
+            return "DELETE";
+    }
+    throw std::invalid_argument("BaseService::MethodName: not a Method member");
+}
+
+BaseService::BaseService(std::string_view serviceName, std::string baseUrl, bool enableAPIMocking,
+                         HttpTransport transport)
+    : _name(serviceName),
+      _baseUrl(std::move(baseUrl)),
+      _enableAPIMocking(enableAPIMocking),
+      _transport(std::move(transport)) {}
+
+engine::Task<ServiceReply> BaseService::SendRequestAsync(std::string endpoint, std::string jsonPayload,
+                                                         std::string method, OnSuccess onSuccess,
+                                                         OnError onError, std::string /*errorMessage*/,
+                                                         bool useBaseUrl, bool retry) const {
+    return RunRequest(_baseUrl, _enableAPIMocking, _transport, std::move(endpoint), std::move(jsonPayload),
+                      std::move(method), std::move(onSuccess), std::move(onError), useBaseUrl, retry);
+}
+
+void BaseService::HandleError(const std::string& errorMessage, const OnError& onError) {
+    if (!errorMessage.empty()) engine::Debug::LogError(errorMessage);
+    if (onError) onError(errorMessage);
+}
+
+std::string BaseService::FailureText(std::string_view operation, std::string_view detail) const {
+    return "[" + _name + "] " + std::string(operation) + ": " + std::string(detail);
+}
+
+bool BaseService::RequireText(std::string_view operation, std::string_view argument, std::string_view value,
+                              const OnError& onError, std::string_view detail) const {
+    if (!value.empty()) return true;
+    HandleError(FailureText(operation,
+                            detail.empty() ? std::string(argument) + DETAIL_REQUIRED : std::string(detail)),
+                onError);
+    return false;
+}
+
+engine::Task<ServiceReply> BaseService::Send(const Call& call, OnSuccess onSuccess, OnError onError) const {
+    return SendRequestAsync(call.Endpoint, call.Payload, std::string(MethodName(call.Verb)),
+                            std::move(onSuccess), std::move(onError), call.ErrorMessage, call.UseBaseUrl,
+                            call.Retry);
+}
+
+std::string BaseService::FaultMessage(std::exception_ptr fault) { return MessageOf(std::move(fault)); }
+
+namespace {
+
+engine::Task<std::optional<std::string>> ReadRawText(engine::Task<ServiceReply> exchange, std::string prefix,
+                                                     BaseService::OnError onError,
+                                                     std::function<void(const std::string&)> onSuccess,
+                                                     std::string emptyDetail, std::string faultDetail) {
+    ServiceReply reply = co_await exchange;
+    if (!reply.Body || reply.Body->empty()) {
+        BaseService::HandleError(prefix + emptyDetail, onError);
+        co_return std::nullopt;
+    }
+    std::exception_ptr fault;
+    try {
+        if (onSuccess) onSuccess(*reply.Body);
+    } catch (...) {
+        fault = std::current_exception();
+    }
+    if (fault) {
+        BaseService::HandleError(prefix + faultDetail + MessageOf(fault), onError);
+        co_return std::nullopt;
+    }
+    co_return reply.Body;
+}
+
+engine::Task<void> AwaitExchange(engine::Task<ServiceReply> exchange) { co_await exchange; }
+
+}  // namespace
+
+engine::Task<std::optional<std::string>> BaseService::RawTextRequestAsync(std::string operation, Call call,
+                                                                          OnText onSuccess, OnError onError,
+                                                                          ReplyRules rules) const {
+    return ReadRawText(Send(call), FailureText(operation, ""), std::move(onError), std::move(onSuccess),
+                       std::string(rules.Empty), std::string(rules.Fault));
+}
+
+engine::Task<void> BaseService::PassThroughRequestAsync(Call call, OnSuccess onSuccess,
+                                                        OnError onError) const {
+    return AwaitExchange(Send(call, std::move(onSuccess), std::move(onError)));
+}
+
+}  // namespace vxc

@@ -1,0 +1,17 @@
+#include "core/StaffDataStorage.h"
+
+#include "core/Assets.h"
+
+namespace vxc {
+
+StaffDataStorage StaffDataStorage::Load() { return Assets::Load<StaffDataStorage>(ASSET_NAME); }
+
+std::vector<std::string> StaffDataStorage::GetAllMemberWithPrivilege(GlobalConstants::UserType privilege) const {
+    std::vector<std::string> members;
+    for (const auto& entry : StaffMemberPrivilege) {
+        if (entry.Value == privilege) members.push_back(entry.Key);
+    }
+    return members;
+}
+
+}  // namespace vxc

@@ -1,33 +1,47 @@
-// The vxc client, headless: boots the engine on the real clock, loads the boot scene, runs
-// a number of frames and prints what the screen shows.
+// The vxc client, headless: boots the engine on the real clock, loads the boot scene (whose
+// managers move on to the menu), runs a number of frames and prints what the screen shows.
 //
-//   vxc [--frames N]    N frames (default 120), then the UI text dump on stdout
+//   vxc [--frames N] [--data-dir DIR]
+//     --frames N      frames to run (default 120), then the UI text dump on stdout
+//     --data-dir DIR  where the preference store and the credential store live
+//                     (default: the platform's data directory)
 
 #include <charconv>
-#include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "app/BootScene.h"
+#include "app/ClientScenes.h"
+#include "core/SecureStorage.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/UI.h"
+#include "platform/credentials/FileCredentialStore.h"
 
 namespace {
 
 constexpr int DEFAULT_FRAMES = 120;
-constexpr const char* USAGE = "usage: vxc [--frames N]\n";
+constexpr const char* USAGE = "usage: vxc [--frames N] [--data-dir DIR]\n";
+
+struct Options {
+    int frames = DEFAULT_FRAMES;
+    std::filesystem::path dataDir;
+};
 
 // False on a bad command line.
-bool ParseArguments(int argc, char** argv, int& frames) {
-    frames = DEFAULT_FRAMES;
+bool ParseArguments(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
-        if (argument == "--frames" && i + 1 < argc) {
-            std::string_view value = argv[++i];
-            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), frames);
-            if (error != std::errc() || end != value.data() + value.size() || frames < 0) return false;
+        if (i + 1 >= argc) return false;
+        std::string_view value = argv[++i];
+        if (argument == "--frames") {
+            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.frames);
+            if (error != std::errc() || end != value.data() + value.size() || options.frames < 0) return false;
+        } else if (argument == "--data-dir" && !value.empty()) {
+            options.dataDir = value;
         } else {
             return false;
         }
@@ -38,15 +52,20 @@ bool ParseArguments(int argc, char** argv, int& frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int frames = 0;
-    if (!ParseArguments(argc, argv, frames)) {
+    Options options;
+    if (!ParseArguments(argc, argv, options)) {
         std::cerr << USAGE;
         return 2;
     }
+    if (!options.dataDir.empty()) vxc::engine::Application::SetPersistentDataPath(options.dataDir);
+
     vxc::engine::Engine engine;
-    vxc::app::BootScene::Register();
-    if (!vxc::engine::SceneManager::LoadSceneAsync(vxc::app::BootScene::NAME)) return 1;
-    engine.RunFrames(frames);
+    vxc::SecureStorage::Set(std::make_unique<vxc::platform::credentials::FileCredentialStore>(
+        vxc::engine::Application::PersistentDataPath() /
+        vxc::platform::credentials::FileCredentialStore::FILE_NAME));
+    vxc::app::ClientScenes::Register();
+    if (!vxc::engine::SceneManager::LoadSceneAsync(vxc::app::ClientScenes::BOOT_SCENE)) return 1;
+    engine.RunFrames(options.frames);
     std::cout << vxc::engine::UI::Dump() << std::flush;
     engine.Quit();
     return 0;

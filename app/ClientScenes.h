@@ -1,0 +1,19 @@
+#pragma once
+// The client's scenes as this headless build has them: the boot scene holds the managers,
+// whose start-up moves on to the menu scene; the menu scene shows its canvas.
+
+namespace vxc::app {
+
+class ClientScenes {
+public:
+    static constexpr const char* BOOT_SCENE = "BootScene";
+    static constexpr const char* MENU_SCENE = "MenuScene_Mobile";
+    static constexpr const char* COMBAT_SCENE = "CombatScene_Mobile";
+    static constexpr const char* TUTORIAL_SCENE = "TutorialCombatScene_Mobile";
+    static constexpr const char* MENU_TITLE = "VXC";
+
+    // Registers the scenes' builders with the current engine.
+    static void Register();
+};
+
+}  // namespace vxc::app

@@ -2,8 +2,12 @@
 
 #include "core/LoadSceneManager.h"
 #include "core/LocalDataStorage.h"
+#include "core/MenuCanvasController.h"
+#include "core/PlainCanvasController.h"
+#include "core/ScreenTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/Templates.h"
 #include "engine/ui/Text.h"
 
 namespace vxc::app {
@@ -16,18 +20,24 @@ void BuildBootScene() {
 }
 
 void BuildMenuScene() {
-    auto& canvas = engine::GameObject::Create("Canvas", nullptr, true);
-    auto& title = engine::GameObject::Create("Title", &canvas, true);
+    // The menu canvas makes the screens and hosts the popups.
+    engine::GameObject* canvas = engine::Templates::Instantiate(MenuCanvasController::TEMPLATE_NAME);
+    auto& title = engine::GameObject::Create("Title", canvas, true);
     title.AddComponent<engine::Text>().SetText(ClientScenes::MENU_TITLE);
+    title.SetAsFirstSibling();  // below the screens and popups
 }
+
+// The combat scenes have no screens, but their popups must be seen.
+void BuildCombatScene() { engine::Templates::Instantiate(PlainCanvasController::TEMPLATE_NAME); }
 
 }  // namespace
 
 void ClientScenes::Register() {
+    ScreenTemplates::Register();
     engine::SceneManager::RegisterScene(BOOT_SCENE, [](engine::Scene&) { BuildBootScene(); });
     engine::SceneManager::RegisterScene(MENU_SCENE, [](engine::Scene&) { BuildMenuScene(); });
-    engine::SceneManager::RegisterScene(COMBAT_SCENE, [](engine::Scene&) {});
-    engine::SceneManager::RegisterScene(TUTORIAL_SCENE, [](engine::Scene&) {});
+    engine::SceneManager::RegisterScene(COMBAT_SCENE, [](engine::Scene&) { BuildCombatScene(); });
+    engine::SceneManager::RegisterScene(TUTORIAL_SCENE, [](engine::Scene&) { BuildCombatScene(); });
 }
 
 }  // namespace vxc::app

@@ -18,8 +18,10 @@ function(vxc_test_executable folder label)
   set(target ${target}_tests)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARGN} vxc_test_support GTest::gmock GTest::gtest_main)
+  # Tests that do not choose a data directory of their own write under the build tree,
+  # never into the user's home.
   gtest_discover_tests(${target}
     TEST_PREFIX "${label}."
-    PROPERTIES LABELS ${label}
+    PROPERTIES LABELS ${label} ENVIRONMENT "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data"
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "core/CooldownTimerHooks.h"
 #include "core/EmailVerCodeCooldownStorage.h"
 #include "core/GlobalConstants.h"
 #include "core/PrefsHandler.h"
+#include "core/TimerManager.h"
 #include "engine/DeviceClock.h"
 #include "engine/Log.h"
 
@@ -66,9 +66,10 @@ void EmailVerificationData::ResetAttemptsAndSaveData() {
     Attempts = 0;
     CooldownActive = false;
     SaveEmailVerificationData();
-    if (CooldownTimerHooks::RemoveTimerById) {
-        CooldownTimerHooks::RemoveTimerById(TimerType::EmailVerificationCode,
-                                            GlobalConstants::TimerIDs::TIMER_ID_EMAIL_VERIFICATION_CODE_COOLDOWN);
+    // Without a manager there is no timer to remove.
+    if (TimerManager* timers = TimerManager::Exist() ? TimerManager::Instance() : nullptr) {
+        timers->RemoveTimerById(TimerType::EmailVerificationCode,
+                                GlobalConstants::TimerIDs::TIMER_ID_EMAIL_VERIFICATION_CODE_COOLDOWN);
     }
 }
 
@@ -100,9 +101,8 @@ void EmailVerificationData::TryCreateCooldownTimer(const EmailVerCodeCooldownSto
             const int seconds = rounded >= static_cast<float>(std::numeric_limits<int>::max())
                                     ? std::numeric_limits<int>::max()
                                     : static_cast<int>(rounded);
-            if (CooldownTimerHooks::CreateEmailVerificationCodeTimers) {
-                CooldownTimerHooks::CreateEmailVerificationCodeTimers(seconds);
-            }
+            if (TimerManager* timers = TimerManager::Instance())
+                timers->CreateEmailVerificationCodeTimers(seconds);
             return;
         }
     }

@@ -10,7 +10,7 @@
 // clock's range (about 1678 to 2262), the default 0 included, has no date-time: it is written
 // as null, and a null read sets the packed value to 0.
 //
-// The cooldown timer is reached through CooldownTimerHooks.
+// The cooldown timer is TimerManager's "EmailVerificationCodeCooldown".
 
 #include <chrono>
 #include <cstdint>

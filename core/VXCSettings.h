@@ -6,7 +6,10 @@
 // Asset keys: "_currentEnvironment" (Test 0, Stage 1, Production 2: the number or the name),
 // "_enableAPIMocking", "APIEndpoints" and "EnvironmentDomains" (designer tables, environment
 // number to text), "DeviceTokenSigningKey", and the request time-outs
-// "RequestConnectTimeoutSeconds" and "RequestTimeoutSeconds" (10 and 30 when absent). Request
+// "RequestConnectTimeoutSeconds" and "RequestTimeoutSeconds" (10 and 30 when absent), and the
+// sign-in settings "TelegramBotName", "TelegramAuthServiceUrl" (the sign-in service's address,
+// without a trailing "/"), "GameWebsiteUrl" (the web site that hosts the sign-in redirect
+// pages, without a trailing "/") and "DeepLinkSchema" (the scheme of the app's deep links). Request
 // paths, which begin with "/", are appended to the base URL. Construction leaves both tables
 // empty.
 //
@@ -50,6 +53,11 @@ public:
 
     const std::string& DeviceTokenSigningKey() const { return _deviceTokenSigningKey; }
 
+    const std::string& TelegramBotName() const { return _telegramBotName; }
+    const std::string& TelegramAuthServiceUrl() const { return _telegramAuthServiceUrl; }
+    const std::string& GameWebsiteUrl() const { return _gameWebsiteUrl; }
+    const std::string& DeepLinkSchema() const { return _deepLinkSchema; }
+
     // Bounds of one server request attempt, in seconds: connecting, and the whole exchange.
     double RequestConnectTimeoutSeconds() const { return _requestConnectTimeoutSeconds; }
     double RequestTimeoutSeconds() const { return _requestTimeoutSeconds; }
@@ -67,7 +75,10 @@ public:
                           Field("EnvironmentDomains", &R::EnvironmentDomains),
                           Field("DeviceTokenSigningKey", &R::_deviceTokenSigningKey),
                           Field("RequestConnectTimeoutSeconds", &R::_requestConnectTimeoutSeconds),
-                          Field("RequestTimeoutSeconds", &R::_requestTimeoutSeconds)};
+                          Field("RequestTimeoutSeconds", &R::_requestTimeoutSeconds),
+                          Field("TelegramBotName", &R::_telegramBotName),
+                          Field("TelegramAuthServiceUrl", &R::_telegramAuthServiceUrl),
+                          Field("GameWebsiteUrl", &R::_gameWebsiteUrl), Field("DeepLinkSchema", &R::_deepLinkSchema)};
     }
 
 private:
@@ -76,6 +87,10 @@ private:
     std::string _deviceTokenSigningKey;
     double _requestConnectTimeoutSeconds = 10.0;
     double _requestTimeoutSeconds = 30.0;
+    std::string _telegramBotName;
+    std::string _telegramAuthServiceUrl;
+    std::string _gameWebsiteUrl;
+    std::string _deepLinkSchema;
 };
 
 }  // namespace vxc

@@ -4,6 +4,7 @@
 #include "engine/Clipboard.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Screen.h"
+#include "engine/SystemInfo.h"
 
 namespace vxc::engine {
 
@@ -11,6 +12,7 @@ void Device::Reset() {
     Screen::Reset();
     Application::Reset();
     Clipboard::Reset();
+    SystemInfo::Reset();
     PlayerPrefs::Reload();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The device stand-ins together: screen, application, clipboard and the preference store.
+// The device stand-ins together: screen, application, clipboard, system info and the
+// preference store.
 
 namespace vxc::engine {
 

@@ -7,6 +7,7 @@ struct ScreenState {
     int width = Screen::DEFAULT_WIDTH;
     int height = Screen::DEFAULT_HEIGHT;
     float dpi = Screen::DEFAULT_DPI;
+    int sleepTimeout = Screen::SYSTEM_SETTING;
 };
 
 ScreenState& State() {
@@ -26,6 +27,10 @@ void Screen::SetSize(int width, int height) {
 }
 
 void Screen::SetDpi(float dpi) { State().dpi = dpi; }
+
+int Screen::SleepTimeout() { return State().sleepTimeout; }
+
+void Screen::SetSleepTimeout(int timeout) { State().sleepTimeout = timeout; }
 
 void Screen::Reset() { State() = ScreenState{}; }
 

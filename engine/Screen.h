@@ -9,6 +9,9 @@ public:
     static constexpr int DEFAULT_WIDTH = 1080;
     static constexpr int DEFAULT_HEIGHT = 1920;
     static constexpr float DEFAULT_DPI = 420.0f;
+    // Sleep time-outs: the display never dims for inactivity, or follows the system setting.
+    static constexpr int NEVER_SLEEP = -1;
+    static constexpr int SYSTEM_SETTING = -2;
 
     static int Width();
     static int Height();
@@ -17,6 +20,11 @@ public:
 
     static void SetSize(int width, int height);
     static void SetDpi(float dpi);
+
+    // Seconds of inactivity before the display dims, or NEVER_SLEEP / SYSTEM_SETTING (the default).
+    static int SleepTimeout();
+    static void SetSleepTimeout(int timeout);
+
     static void Reset();
 };
 

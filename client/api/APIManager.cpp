@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "client/services/HttpTransport.h"
+#include "core/TimerServerCalls.h"
 #include "core/VXCSettings.h"
 #include "platform/http/HttpClient.h"
 
@@ -60,6 +62,7 @@ const APIManager::State& APIManager::SetUp() {
         state->_skillTreeService = std::make_unique<SkillTreeService>(baseUrl, mocking, transport);
         state->_playerProfileService = std::make_unique<PlayerProfileService>(baseUrl, mocking, transport);
         Built() = std::move(state);
+        InstallServerCallHooks();
     } catch (...) {
         SetUpError() = std::current_exception();
         throw;
@@ -79,6 +82,46 @@ std::vector<const BaseService*> APIManager::Services() {
 void APIManager::ResetForTesting() {
     Built().reset();
     SetUpError() = nullptr;
+    TimerServerCalls::Clear();
+}
+
+void APIManager::InstallServerCallHooks() {
+    TimerServerCalls::GetTimerVariables = [](TimerServerCalls::OnResult<TimeData> onSuccess,
+                                             TimerServerCalls::OnError onError) {
+        return GetTimerVariables(std::move(onSuccess), std::move(onError));
+    };
+    TimerServerCalls::FetchAliens = [](TimerServerCalls::OnResult<AlienData> onSuccess,
+                                       TimerServerCalls::OnError onError) {
+        return FetchAliens(std::move(onSuccess), std::move(onError));
+    };
+    TimerServerCalls::GetBattleArenaData =
+        [](TimerServerCalls::OnResult<std::vector<BattleArenaData>> onSuccess,
+           TimerServerCalls::OnError onError) {
+            return GetBattleArenaData(std::move(onSuccess), std::move(onError));
+        };
+    TimerServerCalls::GetDailyTasks = [](TimerServerCalls::OnResult<DailyTaskData> onSuccess,
+                                         TimerServerCalls::OnError onError) {
+        return GetDailyTasks(std::move(onSuccess), std::move(onError));
+    };
+}
+
+engine::Task<void> APIManager::FetchAliens(OnResult<AlienData> onSuccess, OnError onError) {
+    return SetUp()._alienInventoryService->FetchAliens(std::move(onSuccess), std::move(onError));
+}
+
+engine::Task<std::shared_ptr<DailyTaskData>> APIManager::GetDailyTasks(OnResult<DailyTaskData> onSuccess,
+                                                                       OnError onError) {
+    return SetUp()._commonService->GetDailyTasks(std::move(onSuccess), std::move(onError));
+}
+
+engine::Task<std::shared_ptr<TimeData>> APIManager::GetTimerVariables(OnResult<TimeData> onSuccess,
+                                                                      OnError onError) {
+    return SetUp()._commonService->GetTimerVariables(std::move(onSuccess), std::move(onError));
+}
+
+engine::Task<void> APIManager::GetBattleArenaData(OnResult<std::vector<BattleArenaData>> onSuccess,
+                                                  OnError onError) {
+    return SetUp()._battleArenaService->GetBattleArenaData(std::move(onSuccess), std::move(onError));
 }
 
 }  // namespace vxc

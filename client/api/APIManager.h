@@ -16,10 +16,14 @@
 // set-up's error (AssetError or std::out_of_range) before returning a task; the set-up is not
 // tried again.
 //
+// The set-up also installs the server calls that core makes (InstallServerCallHooks).
+//
 // Main thread only. Any number of calls may be in flight; they share the fourteen services.
 
 #include <exception>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "client/services/AlienInventoryService.h"
@@ -37,6 +41,11 @@
 #include "client/services/ShopService.h"
 #include "client/services/SkillTreeService.h"
 #include "client/services/TransactionService.h"
+#include "core/AlienData.h"
+#include "core/BattleArenaData.h"
+#include "core/DailyTaskData.h"
+#include "core/TimeData.h"
+#include "engine/Task.h"
 
 namespace vxc {
 
@@ -44,10 +53,30 @@ class APIManager final {
 public:
     APIManager() = delete;
 
+    template <class T>
+    using OnResult = std::function<void(const std::shared_ptr<T>&)>;
+    using OnError = std::function<void(const std::string& errorMessage)>;
+
+    // AlienInventoryService.
+    static engine::Task<void> FetchAliens(OnResult<AlienData> onSuccess = nullptr, OnError onError = nullptr);
+    // CommonService.
+    static engine::Task<std::shared_ptr<DailyTaskData>> GetDailyTasks(
+        OnResult<DailyTaskData> onSuccess = nullptr, OnError onError = nullptr);
+    static engine::Task<std::shared_ptr<TimeData>> GetTimerVariables(OnResult<TimeData> onSuccess = nullptr,
+                                                                     OnError onError = nullptr);
+    // BattleArenaService.
+    static engine::Task<void> GetBattleArenaData(OnResult<std::vector<BattleArenaData>> onSuccess = nullptr,
+                                                 OnError onError = nullptr);
+
+    // Points core's server calls (TimerServerCalls) at the operations above. Run by the set-up;
+    // callable earlier (at boot), since each call sets the facade up when it first runs.
+    static void InstallServerCallHooks();
+
     // The services in the order they were built; runs the set-up when it has not run yet.
     static std::vector<const BaseService*> Services();
 
-    // Tests only: forgets the services, or the failed set-up, so that the next call sets up again.
+    // Tests only: forgets the services, or the failed set-up, and the installed server calls, so
+    // that the next call sets up again.
     static void ResetForTesting();
 
 private:

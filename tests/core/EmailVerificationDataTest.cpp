@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/CooldownTimerHooks.h"
 #include "core/EmailVerCodeCooldownStorage.h"
 #include "core/EmailVerificationData.h"
 #include "core/LocalDataStorage.h"
+#include "core/TimerManager.h"
 #include "engine/DeviceClock.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -33,18 +33,23 @@ const std::string STORED_TEXT = R"({"Attempts":3,"CooldownActive":true,"Cooldown
 class EmailVerificationDataTest : public testing::StateFixture {
 protected:
     EmailVerificationDataTest() {
-        CooldownTimerHooks::CreateEmailVerificationCodeTimers = [this](int seconds) { created.push_back(seconds); };
-        CooldownTimerHooks::RemoveTimerById = [this](TimerType type, const std::string& id) {
-            removed.emplace_back(type, id);
-            return true;
-        };
         cooldowns.SetAssetName("Cooldowns");
         cooldowns.EmailCodeCooldownStorage = {{1, 30}, {2, 60}, {3, -99}};
     }
-    void TearDown() override {
-        CooldownTimerHooks::CreateEmailVerificationCodeTimers = nullptr;
-        CooldownTimerHooks::RemoveTimerById = nullptr;
-        StateFixture::TearDown();
+    // The seconds of the cooldown timers that the timer manager holds.
+    static std::vector<int> Created() {
+        std::vector<int> seconds;
+        if (!TimerManager::Exist()) return seconds;
+        for (const auto& timer : TimerManager::Instance()->EmailVerificationCodeTimers) {
+            if (timer && timer->InstanceId() == COOLDOWN_TIMER) {
+                seconds.push_back(static_cast<int>(timer->SecondsLeft()));
+            }
+        }
+        return seconds;
+    }
+    static void RemoveTimers() {
+        if (!TimerManager::Exist()) return;
+        TimerManager::Instance()->RemoveTimerById(TimerType::EmailVerificationCode, COOLDOWN_TIMER);
     }
     static EmailVerificationData Active(int attempts, std::chrono::milliseconds sentAgo) {
         EmailVerificationData data;
@@ -55,9 +60,9 @@ protected:
     }
     static std::string Stored() { return PlayerPrefs::GetString("EmailVerificationData", "<absent>"); }
 
+    static constexpr char COOLDOWN_TIMER[] = "EmailVerificationCodeCooldown";
+
     EmailVerCodeCooldownStorage cooldowns;
-    std::vector<int> created;
-    std::vector<std::pair<TimerType, std::string>> removed;
 };
 
 TEST_F(EmailVerificationDataTest, ThePackedTimeAndItsIsoCopyRoundTripToTheSameInstant) {
@@ -127,17 +132,17 @@ TEST_F(EmailVerificationDataTest, TryCreateCooldownTimerRestartsARunningCooldown
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        created.clear();
+        RemoveTimers();
         PlayerPrefs::DeleteAll();
         auto data = Active(row.attempts, row.sentAgo);
         engine::LogCapture log;
         data.TryCreateCooldownTimer(&cooldowns);
         if (row.timerSeconds) {
-            EXPECT_EQ(created, std::vector<int>{*row.timerSeconds});
+            EXPECT_EQ(Created(), std::vector<int>{*row.timerSeconds});
             EXPECT_TRUE(data.CooldownActive);
             EXPECT_EQ(Stored(), "<absent>");
         } else {
-            EXPECT_TRUE(created.empty());
+            EXPECT_TRUE(Created().empty());
             EXPECT_FALSE(data.CooldownActive);
             PlayerPrefs::Reload();
             auto stored = EmailVerificationData::LoadEmailVerificationData();
@@ -156,19 +161,21 @@ TEST_F(EmailVerificationDataTest, AnInactiveRecordOrAMissingTableStartsNoTimer) 
     EmailVerificationData inactive;
     inactive.Attempts = 1;
     inactive.TryCreateCooldownTimer(&cooldowns);
-    EXPECT_TRUE(created.empty());
+    EXPECT_TRUE(Created().empty());
     EXPECT_EQ(Stored(), "<absent>");
 
     auto data = Active(1, 1000ms);
     engine::LogCapture log;
     data.TryCreateCooldownTimer(nullptr);
-    EXPECT_TRUE(created.empty());
+    EXPECT_TRUE(Created().empty());
     EXPECT_FALSE(data.CooldownActive);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[EmailVerificationData] TryCreateCooldownTimer: no cooldown table"));
 }
 
 TEST_F(EmailVerificationDataTest, ResetAttemptsStoresTheResetAndRemovesTheTimer) {
     auto data = Active(4, 0ms);
+    TimerManager::Instance()->CreateEmailVerificationCodeTimers(120);
+    ASSERT_EQ(Created(), std::vector<int>{120});
     data.ResetAttemptsAndSaveData();
     EXPECT_EQ(data.Attempts, 0);
     EXPECT_FALSE(data.CooldownActive);
@@ -176,9 +183,9 @@ TEST_F(EmailVerificationDataTest, ResetAttemptsStoresTheResetAndRemovesTheTimer)
     const auto stored = EmailVerificationData::LoadEmailVerificationData();
     EXPECT_EQ(stored.Attempts, 0);
     EXPECT_FALSE(stored.CooldownActive);
-    ASSERT_EQ(removed.size(), 1u);
-    EXPECT_EQ(removed[0].first, TimerType::EmailVerificationCode);
-    EXPECT_EQ(removed[0].second, "EmailVerificationCodeCooldown");
+    EXPECT_TRUE(Created().empty());
+    EXPECT_EQ(TimerManager::Instance()->GetTimerById(TimerType::EmailVerificationCode, COOLDOWN_TIMER),
+              nullptr);
 }
 
 TEST_F(EmailVerificationDataTest, StartUpRestartsTheStoredCooldownFromTheCooldownAsset) {
@@ -188,7 +195,7 @@ TEST_F(EmailVerificationDataTest, StartUpRestartsTheStoredCooldownFromTheCooldow
     PlayerPrefs::Reload();
 
     auto& storage = *LocalDataStorage::Instance();
-    EXPECT_EQ(created, std::vector<int>{20});
+    EXPECT_EQ(Created(), std::vector<int>{20});
     EXPECT_EQ(storage.EmailVerificationData->Attempts, 1);
     EXPECT_TRUE(storage.EmailVerificationData->CooldownActive);
     EXPECT_EQ(storage.EmailVerificationData->GetCooldownStartTime(), sent.GetCooldownStartTime());
@@ -196,9 +203,9 @@ TEST_F(EmailVerificationDataTest, StartUpRestartsTheStoredCooldownFromTheCooldow
 
     // The next start, after the cooldown ran out while the app was closed.
     clock().AdvanceRealTime(25.0);
-    created.clear();
+    RemoveTimers();
     LocalDataStorage::Instance();
-    EXPECT_TRUE(created.empty());
+    EXPECT_TRUE(Created().empty());
     PlayerPrefs::Reload();
     EXPECT_FALSE(EmailVerificationData::LoadEmailVerificationData().CooldownActive);
 }

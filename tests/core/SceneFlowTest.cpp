@@ -17,7 +17,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "tests/support/ClientScenes.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/core/StateFixture.h"
 
 namespace vxc {
 namespace {
@@ -60,20 +60,15 @@ private:
     engine::Subscription _progress, _done, _unloaded, _active;
 };
 
-class SceneFlowTest : public testing::EngineFixture {
+// A temporary data directory: the audio manager stores the player's mute setting.
+class SceneFlowTest : public testing::StateFixture {
 protected:
     SceneFlowTest() {
-        engine::Device::Reset();
         // The boot scene holds the scene manager, as the app's does.
         testing::RegisterClientScenes(
             {{testing::BOOT_SCENE,
               [] { engine::GameObject::Create("Managers").AddComponent<LoadSceneManager>(); }}});
     }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        engine::Device::Reset();
-    }
-
     // The start-up sequence: the boot scene in single mode, then whatever its managers do.
     void Boot() {
         auto operation = SceneManager::LoadSceneAsync(testing::BOOT_SCENE, engine::LoadSceneMode::Single);

@@ -1,0 +1,29 @@
+#include "platform/webview/WebView.h"
+
+namespace vxc::platform::webview {
+
+void WebView::Load(const std::string& url) {
+    _url = url;
+    _history.push_back(url);
+    _loading = true;
+    if (_onPageStarted) {
+        auto callback = _onPageStarted;  // the callback may replace itself
+        callback(url);
+    }
+}
+
+void WebView::FinishLoad() {
+    if (!_loading) return;
+    _loading = false;
+    if (_onPageFinished) {
+        auto callback = _onPageFinished;
+        callback(_url);
+    }
+}
+
+void WebView::Navigate(const std::string& url) {
+    Load(url);
+    FinishLoad();
+}
+
+}  // namespace vxc::platform::webview

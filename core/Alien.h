@@ -15,7 +15,7 @@
 
 namespace vxc {
 
-struct Alien : IAlienStats {
+struct Alien : AlienStatsOf<Alien> {
     std::string Key;
     std::string Rarity;
     // Names a member of GlobalConstants::Alien (letter case aside) and keys the species' icons.
@@ -46,19 +46,6 @@ struct Alien : IAlienStats {
     int HatchingChance = 0;
     int TimeToIncubate = 0;
 
-    int GetActiveSkills() const override { return ActiveSkills; }
-    AttackType GetFirstAttackType() const override { return FirstAttackType; }
-    int GetFirstAttackDamage() const override { return FirstAttackDamage; }
-    AttackType GetSecondAttackType() const override { return SecondAttackType; }
-    int GetSecondAttackDamage() const override { return SecondAttackDamage; }
-    AttackType GetSpecialAttackType() const override { return SpecialAttackType; }
-    int GetSpecialAttackDamage() const override { return SpecialAttackDamage; }
-    int GetDefenseDamageReduction() const override { return DefenseDamageReduction; }
-    int GetHealth() const override { return Health; }
-    int GetResistancePhysical() const override { return ResistancePhysical; }
-    int GetResistanceElectric() const override { return ResistanceElectric; }
-    int GetResistancePoison() const override { return ResistancePoison; }
-    int GetResistanceFire() const override { return ResistanceFire; }
 
     static constexpr auto Fields() {
         using namespace platform::json;

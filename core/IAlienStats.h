@@ -34,4 +34,27 @@ protected:
     IAlienStats& operator=(IAlienStats&&) = default;
 };
 
+// Implements the view for a record that holds the stats as members of the same names
+// (ActiveSkills, FirstAttackType, ..., ResistanceFire): `struct Alien : AlienStatsOf<Alien>`.
+template <class Record>
+class AlienStatsOf : public IAlienStats {
+public:
+    int GetActiveSkills() const override { return Self().ActiveSkills; }
+    AttackType GetFirstAttackType() const override { return Self().FirstAttackType; }
+    int GetFirstAttackDamage() const override { return Self().FirstAttackDamage; }
+    AttackType GetSecondAttackType() const override { return Self().SecondAttackType; }
+    int GetSecondAttackDamage() const override { return Self().SecondAttackDamage; }
+    AttackType GetSpecialAttackType() const override { return Self().SpecialAttackType; }
+    int GetSpecialAttackDamage() const override { return Self().SpecialAttackDamage; }
+    int GetDefenseDamageReduction() const override { return Self().DefenseDamageReduction; }
+    int GetHealth() const override { return Self().Health; }
+    int GetResistancePhysical() const override { return Self().ResistancePhysical; }
+    int GetResistanceElectric() const override { return Self().ResistanceElectric; }
+    int GetResistancePoison() const override { return Self().ResistancePoison; }
+    int GetResistanceFire() const override { return Self().ResistanceFire; }
+
+private:
+    const Record& Self() const { return static_cast<const Record&>(*this); }
+};
+
 }  // namespace vxc

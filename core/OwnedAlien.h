@@ -14,7 +14,7 @@
 
 namespace vxc {
 
-struct OwnedAlien : IAlienStats {
+struct OwnedAlien : AlienStatsOf<OwnedAlien> {
     std::string Name;
     // The text "true" or "false".
     std::string IsHealthy;
@@ -56,19 +56,6 @@ struct OwnedAlien : IAlienStats {
     // A null source gives an empty record.
     static OwnedAlien CopyStatsOf(const OwnedAlien* source);
 
-    int GetActiveSkills() const override { return ActiveSkills; }
-    AttackType GetFirstAttackType() const override { return FirstAttackType; }
-    int GetFirstAttackDamage() const override { return FirstAttackDamage; }
-    AttackType GetSecondAttackType() const override { return SecondAttackType; }
-    int GetSecondAttackDamage() const override { return SecondAttackDamage; }
-    AttackType GetSpecialAttackType() const override { return SpecialAttackType; }
-    int GetSpecialAttackDamage() const override { return SpecialAttackDamage; }
-    int GetDefenseDamageReduction() const override { return DefenseDamageReduction; }
-    int GetHealth() const override { return Health; }
-    int GetResistancePhysical() const override { return ResistancePhysical; }
-    int GetResistanceElectric() const override { return ResistanceElectric; }
-    int GetResistancePoison() const override { return ResistancePoison; }
-    int GetResistanceFire() const override { return ResistanceFire; }
 
     static constexpr auto Fields() {
         using namespace platform::json;

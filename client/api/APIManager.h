@@ -23,6 +23,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,60 @@ public:
     // BattleArenaService.
     static engine::Task<void> GetBattleArenaData(OnResult<std::vector<BattleArenaData>> onSuccess = nullptr,
                                                  OnError onError = nullptr);
+
+    // AlienInventoryService and BattleArenaService: the rest of their operations.
+    static engine::Task<std::shared_ptr<OwnedAlien>> GetAlienData(std::string alienId,
+                                                                  OnResult<OwnedAlien> onSuccess = nullptr,
+                                                                  OnError onError = nullptr);
+    static engine::Task<void> DeleteAlien(std::string alienUID, std::function<void()> onSuccess = nullptr,
+                                          OnError onError = nullptr);
+    static engine::Task<void> FetchEggs(OnResult<EggData> onSuccess = nullptr, OnError onError = nullptr);
+    static engine::Task<std::shared_ptr<Egg>> ClaimHatchedEgg(std::string eggId, OnResult<Egg> onSuccess = nullptr,
+                                                              OnError onError = nullptr);
+    static engine::Task<std::shared_ptr<Egg>> StartIncubating(std::string eggId, OnResult<Egg> onSuccess = nullptr,
+                                                              OnError onError = nullptr);
+    static engine::Task<void> GetBattleArenaLeaderboard(int page, int pageSize, std::string next,
+                                                        OnResult<LeaderboardData> onSuccess = nullptr,
+                                                        OnError onError = nullptr);
+    static engine::Task<void> GetBattleArenaReward(OnResult<std::vector<BattleArenaRewards>> onSuccess = nullptr,
+                                                   OnError onError = nullptr);
+    static engine::Task<void> AckBattleArenaReward(std::string uid, std::function<void()> onSuccess = nullptr,
+                                                   OnError onError = nullptr);
+
+    // MatchmakingService.
+    static engine::Task<bool> StartLookingForMatch(bool battleArenas, std::function<void()> onSuccess = nullptr,
+                                                   OnError onError = nullptr);
+    static engine::Task<bool> StopLookingForMatch(std::function<void()> onSuccess = nullptr,
+                                                  OnError onError = nullptr);
+    static engine::Task<bool> GetOngoingMatch(OnResult<WaitlistData> onSuccess = nullptr, OnError onError = nullptr);
+    static engine::Task<void> GetMatchStatus(OnResult<GameStatusData> onSuccess = nullptr, OnError onError = nullptr);
+    static engine::Task<void> SendMatchAcceptedRequest(std::string matchId, std::function<void()> onSuccess = nullptr,
+                                                       OnError onError = nullptr);
+    static engine::Task<std::optional<std::string>> PickAlien(
+        std::string alienId, std::string matchId, std::function<void(const std::string&)> onSuccess = nullptr,
+        OnError onError = nullptr);
+    static engine::Task<void> SendBetAcceptRequest(std::string matchId, std::function<void()> onSuccess = nullptr,
+                                                   OnError onError = nullptr);
+    static engine::Task<void> SendBetDeclineRequest(std::string matchId, std::function<void()> onSuccess = nullptr,
+                                                    OnError onError = nullptr);
+    static engine::Task<void> GetBetDetail(std::string matchId, OnResult<BetDetail> onSuccess = nullptr,
+                                           OnError onError = nullptr);
+    static engine::Task<void> GetUserDetail(OnResult<UserDetails> onSuccess = nullptr, OnError onError = nullptr);
+    // CombatService.
+    static engine::Task<void> PostSelectBoonRequest(std::string matchId, std::optional<std::string> boonUID,
+                                                    std::function<void()> onSuccess = nullptr,
+                                                    OnError onError = nullptr);
+    static engine::Task<void> PostCombatActionRequest(std::string matchId,
+                                                      GlobalConstants::CombatActionType combatActionType,
+                                                      std::function<void()> onSuccess = nullptr,
+                                                      OnError onError = nullptr);
+    static engine::Task<void> PostMatchesFwdRequest(std::string matchId, std::string state,
+                                                    std::function<void()> onSuccess = nullptr,
+                                                    OnError onError = nullptr);
+    static engine::Task<void> Surrender(std::string matchId, std::function<void()> onSuccess = nullptr,
+                                        OnError onError = nullptr);
+    static engine::Task<std::shared_ptr<MatchResultData>> GetMatchResult(
+        std::string matchId, OnResult<MatchResultData> onSuccess = nullptr, OnError onError = nullptr);
 
     // Points core's server calls (TimerServerCalls) at the operations above. Run by the set-up;
     // callable earlier (at boot), since each call sets the facade up when it first runs.

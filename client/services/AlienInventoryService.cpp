@@ -1,8 +1,12 @@
 #include "client/services/AlienInventoryService.h"
 
+#include <exception>
+
+#include "client/records/EggPatchRequest.h"
 #include "core/DataEvents.h"
 #include "core/LocalDataStorage.h"
 #include "core/TimerManager.h"
+#include "platform/json/Mapper.h"
 
 namespace vxc {
 namespace {
@@ -18,14 +22,100 @@ engine::Task<void> StoreAliens(std::shared_ptr<AlienData> record) {
     }
 }
 
-engine::Task<void> Discard(engine::Task<std::shared_ptr<AlienData>> fetch) { co_await fetch; }
+engine::Task<void> StoreEggs(std::shared_ptr<EggData> record) {
+    LocalDataStorage* storage = LocalDataStorage::Instance();
+    if (storage != nullptr && storage->PlayerData) storage->PlayerData->SetEggData(std::move(record));
+    co_return;
+}
+
+template <class T>
+engine::Task<void> Discard(engine::Task<std::shared_ptr<T>> fetch) {
+    co_await fetch;
+}
+
+template <class T>
+engine::Task<std::shared_ptr<T>> NoRecord() {
+    co_return nullptr;
+}
+
+std::string MessageOf(const std::exception_ptr& fault) {
+    try {
+        std::rethrow_exception(fault);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown exception";
+    }
+}
+
+std::string WithId(const char* endpoint, const std::string& id) { return fmt::format(fmt::runtime(endpoint), id); }
 
 }  // namespace
+
+engine::Task<std::shared_ptr<OwnedAlien>> AlienInventoryService::GetAlienData(std::string alienId,
+                                                                              OnResult<OwnedAlien> onSuccess,
+                                                                              OnError onError) const {
+    static constexpr char OPERATION[] = "GetAlienData";
+    if (!RequireText(OPERATION, "alienId", alienId, onError)) return NoRecord<OwnedAlien>();
+    return ParseRequestAsync<OwnedAlien>(
+        OPERATION, Call{WithId(ENDPOINT_ALIEN_DATA, alienId), {}, Method::GET, ERROR_GET_ALIEN_DATA}, nullptr,
+        std::move(onSuccess), std::move(onError));
+}
 
 engine::Task<void> AlienInventoryService::FetchAliens(OnResult<AlienData> onSuccess, OnError onError) const {
     return Discard(ParseRequestAsync<AlienData>("FetchAliens",
                                                 Call{ENDPOINT_ALIENS, {}, Method::GET, ERROR_FETCH_ALIENS},
                                                 StoreAliens, std::move(onSuccess), std::move(onError)));
+}
+
+engine::Task<void> AlienInventoryService::DeleteAlien(std::string alienUID, OnSuccess onSuccess,
+                                                      OnError onError) const {
+    static constexpr char OPERATION[] = "DeleteAlien";
+    if (!RequireText(OPERATION, "alienUID", alienUID, onError)) co_return;
+    // A copy runs the refreshes: the service may go while the request runs.
+    const AlienInventoryService self = *this;
+    const std::string faultPrefix = FailureText(OPERATION, DETAIL_DESERIALIZATION_FAILED);
+    std::string failure;
+    try {
+        // The outcome is not read: the refreshes below show the server's state either way.
+        co_await self.SendRequestAsync(WithId(ENDPOINT_DELETE_ALIEN, alienUID), "",
+                                       std::string(MethodName(Method::DELETE)), nullptr, nullptr,
+                                       ERROR_DELETE_ALIEN);
+        co_await self.FetchAliens();
+        co_await self.FetchEggs();
+        if (self._refreshArenas) co_await self._refreshArenas();
+        if (onSuccess) onSuccess();
+    } catch (...) {
+        failure = faultPrefix + MessageOf(std::current_exception());
+    }
+    if (!failure.empty()) HandleError(failure, onError);
+}
+
+engine::Task<void> AlienInventoryService::FetchEggs(OnResult<EggData> onSuccess, OnError onError) const {
+    return Discard(ParseRequestAsync<EggData>("FetchEggs", Call{ENDPOINT_EGGS, {}, Method::GET, ERROR_FETCH_EGGS},
+                                              StoreEggs, std::move(onSuccess), std::move(onError)));
+}
+
+engine::Task<std::shared_ptr<Egg>> AlienInventoryService::ClaimHatchedEgg(std::string eggId,
+                                                                          OnResult<Egg> onSuccess,
+                                                                          OnError onError) const {
+    static constexpr char OPERATION[] = "ClaimHatchedEgg";
+    if (!RequireText(OPERATION, "eggId", eggId, onError)) return NoRecord<Egg>();
+    return ParseRequestAsync<Egg>(OPERATION,
+                                  Call{WithId(ENDPOINT_EGG_CLAIM, eggId), {}, Method::PATCH, ERROR_CLAIM_EGG},
+                                  nullptr, std::move(onSuccess), std::move(onError));
+}
+
+engine::Task<std::shared_ptr<Egg>> AlienInventoryService::StartIncubating(std::string eggId,
+                                                                          OnResult<Egg> onSuccess,
+                                                                          OnError onError) const {
+    static constexpr char OPERATION[] = "StartIncubating";
+    if (!RequireText(OPERATION, "eggId", eggId, onError)) return NoRecord<Egg>();
+    std::string body = platform::json::WriteText(EggPatchRequest{eggId});
+    return ParseRequestAsync<Egg>(
+        OPERATION,
+        Call{WithId(ENDPOINT_INCUBATING, eggId), std::move(body), Method::PATCH, ERROR_START_INCUBATING}, nullptr,
+        std::move(onSuccess), std::move(onError));
 }
 
 }  // namespace vxc

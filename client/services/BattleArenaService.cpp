@@ -1,12 +1,20 @@
 #include "client/services/BattleArenaService.h"
 
+#include <exception>
+#include <optional>
+
+#include "client/records/LeaderboardDataRequest.h"
+#include "client/services/UrlOrigin.h"
 #include "core/LocalDataStorage.h"
+#include "core/ScreenManager.h"
 #include "core/TimerManager.h"
+#include "platform/json/Mapper.h"
 
 namespace vxc {
 namespace {
 
 using Arenas = std::vector<BattleArenaData>;
+using Rewards = std::vector<BattleArenaRewards>;
 
 engine::Task<void> StoreArenas(std::shared_ptr<Arenas> record) {
     LocalDataStorage* storage = LocalDataStorage::Instance();
@@ -17,7 +25,35 @@ engine::Task<void> StoreArenas(std::shared_ptr<Arenas> record) {
     if (TimerManager* timers = TimerManager::Instance()) timers->CreateBattleArenaTimers(*arenas);
 }
 
-engine::Task<void> Discard(engine::Task<std::shared_ptr<Arenas>> fetch) { co_await fetch; }
+engine::Task<void> StoreLeaderboard(std::shared_ptr<LeaderboardData> record) {
+    LocalDataStorage* storage = LocalDataStorage::Instance();
+    if (storage != nullptr && storage->GameData) storage->GameData->SetBattleArenaLeaderboardData(record);
+    co_return;
+}
+
+engine::Task<void> QueueRewardPopups(std::shared_ptr<Rewards> record) {
+    if (ScreenManager* screens = ScreenManager::Instance()) {
+        for (const BattleArenaRewards& reward : *record) screens->ShowBattleArenaRewardPopup(reward);
+    }
+    co_return;
+}
+
+template <class T>
+engine::Task<void> Discard(engine::Task<std::shared_ptr<T>> fetch) {
+    co_await fetch;
+}
+
+engine::Task<void> Nothing() { co_return; }
+
+std::string MessageOf(const std::exception_ptr& fault) {
+    try {
+        std::rethrow_exception(fault);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown exception";
+    }
+}
 
 }  // namespace
 
@@ -25,6 +61,53 @@ engine::Task<void> BattleArenaService::GetBattleArenaData(OnResult<Arenas> onSuc
     return Discard(ParseRequestAsync<Arenas>("GetBattleArenaData",
                                              Call{ENDPOINT_BATTLE_ARENA, {}, Method::GET, ERROR_GET_BA_DATA},
                                              StoreArenas, std::move(onSuccess), std::move(onError)));
+}
+
+engine::Task<void> BattleArenaService::GetBattleArenaLeaderboard(int page, int pageSize, std::string next,
+                                                                 OnResult<LeaderboardData> onSuccess,
+                                                                 OnError onError) const {
+    static constexpr char OPERATION[] = "GetBattleArenaLeaderboard";
+    // The request text; a GET carries no body, so the server learns the page from the link alone.
+    Call call{ENDPOINT_BATTLE_ARENA_LEADERBOARD, platform::json::WriteText(LeaderboardDataRequest{page, pageSize}),
+              Method::GET, ERROR_GET_BA_LEAERBOARD};
+    if (page != 0) {
+        // A link from the reply is trusted only as far as the game server itself.
+        const std::optional<UrlOrigin> link = UrlOrigin::Parse(next);
+        if (!next.empty() && (!link || link != UrlOrigin::Parse(BaseUrl()))) {
+            HandleError(FailureText(OPERATION, DETAIL_FOREIGN_NEXT), onError);
+            return Nothing();
+        }
+        call.Endpoint = std::move(next);
+        call.UseBaseUrl = false;
+    }
+    return Discard(ParseRequestAsync<LeaderboardData>(OPERATION, std::move(call), StoreLeaderboard,
+                                                      std::move(onSuccess), std::move(onError)));
+}
+
+engine::Task<void> BattleArenaService::GetBattleArenaReward(OnResult<Rewards> onSuccess, OnError onError) const {
+    return Discard(ParseRequestAsync<Rewards>(
+        "GetBattleArenaReward", Call{ENDPOINT_BATTLE_ARENA_REWARD, {}, Method::GET, ERROR_GET_BA_REWARD},
+        QueueRewardPopups, std::move(onSuccess), std::move(onError)));
+}
+
+engine::Task<void> BattleArenaService::AckBattleArenaReward(std::string uid, OnSuccess onSuccess,
+                                                            OnError onError) const {
+    static constexpr char OPERATION[] = "AckBattleArenaReward";
+    if (!RequireText(OPERATION, "uid", uid, onError, DETAIL_UID_REQUIRED)) co_return;
+    // Copies: the service may go while the request runs.
+    const EggsRefresh refreshEggs = _refreshEggs;
+    const std::string faultPrefix = FailureText(OPERATION, DETAIL_DESERIALIZATION_FAILED);
+    std::string failure;
+    try {
+        co_await SendRequestAsync(fmt::format(fmt::runtime(ENDPOINT_ACK_BATTLE_ARENA_REWARD), uid), "",
+                                  std::string(MethodName(Method::PATCH)), nullptr, nullptr,
+                                  ERROR_ACK_BA_REWARD);
+        if (refreshEggs) co_await refreshEggs();
+        if (onSuccess) onSuccess();
+    } catch (...) {
+        failure = faultPrefix + MessageOf(std::current_exception());
+    }
+    if (!failure.empty()) HandleError(failure, onError);
 }
 
 }  // namespace vxc

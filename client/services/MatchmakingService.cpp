@@ -1,0 +1,286 @@
+#include "client/services/MatchmakingService.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "client/records/AlienSelectRequest.h"
+#include "client/records/MatchRequest.h"
+#include "core/FirestoreManager.h"
+#include "core/GlobalConstants.h"
+#include "core/LocalDataStorage.h"
+#include "core/MatchData.h"
+#include "engine/Log.h"
+#include "platform/json/Mapper.h"
+
+namespace vxc {
+
+bool MatchmakingService::_lookingForMatch = false;
+MatchmakingService::CancellationSource MatchmakingService::_cancellationTokenSource;
+
+namespace {
+
+std::string MessageOf(const std::exception_ptr& fault) {
+    try {
+        std::rethrow_exception(fault);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown exception";
+    }
+}
+
+// The first arena's UID; none when no arena is known.
+std::optional<std::string> FirstArenaUid() {
+    LocalDataStorage* storage = LocalDataStorage::Instance();
+    if (storage == nullptr || !storage->GameData) return std::nullopt;
+    const auto& arenas = storage->GameData->GetBattleArenasData();
+    if (!arenas || !arenas->BattleArenas || arenas->BattleArenas->empty()) return std::nullopt;
+    return arenas->BattleArenas->front().UID;
+}
+
+std::optional<std::string> ArenaPath(bool battleArenas) {
+    if (!battleArenas) return std::string(MatchmakingService::ENDPOINT_MATCH);
+    std::optional<std::string> uid = FirstArenaUid();
+    if (!uid) return std::nullopt;
+    return fmt::format(fmt::runtime(MatchmakingService::ENDPOINT_MATCH_BATTLE_ARENAS), *uid);
+}
+
+void BlankLiveMatch(FirestoreData& firestore) {
+    firestore.GetMatchData()->SetMatchData(std::make_shared<MatchData>());
+}
+
+std::string PlayerUid() {
+    LocalDataStorage* storage = LocalDataStorage::Instance();
+    if (storage == nullptr || !storage->PlayerData || !storage->PlayerData->GetPlayerOnboardData()) return {};
+    return storage->PlayerData->GetPlayerOnboardData()->UID().value_or("");
+}
+
+template <class T>
+engine::Task<void> Discard(engine::Task<std::shared_ptr<T>> fetch) {
+    co_await fetch;
+}
+
+}  // namespace
+
+void MatchmakingService::ResetForTesting() {
+    _lookingForMatch = false;
+    _cancellationTokenSource.reset();
+}
+
+engine::Task<bool> MatchmakingService::StartLookingForMatch(bool battleArenas, OnSuccess onSuccess,
+                                                            OnError onError) const {
+    if (_lookingForMatch) return engine::Task<bool>::FromResult(false);
+    _lookingForMatch = true;
+    _cancellationTokenSource = std::make_shared<bool>(false);
+    std::optional<std::string> endpoint = ArenaPath(battleArenas);
+    if (!endpoint) {
+        _lookingForMatch = false;
+        HandleError(FailureText("StartLookingForMatch", DETAIL_NO_ARENA), onError);
+        return engine::Task<bool>::FromResult(false);
+    }
+    return Search(std::move(*endpoint), _cancellationTokenSource, std::move(onSuccess), std::move(onError));
+}
+
+engine::Task<bool> MatchmakingService::Search(std::string endpoint, CancellationSource source,
+                                              OnSuccess onSuccess, OnError onError) const {
+    static constexpr char OPERATION[] = "StartLookingForMatch";
+    // Copies: the service may go while the request runs.
+    const std::string emptyText = FailureText(OPERATION, DETAIL_RESPONSE_EMPTY);
+    const std::string failedPrefix = FailureText(OPERATION, "");
+    const std::string errorText = FailureText(OPERATION, DETAIL_SEARCH_ERROR);
+    const std::string canceledText = FailureText(OPERATION, DETAIL_SEARCH_CANCELED);
+
+    ServiceReply reply;
+    bool sent = false;
+    try {
+        LocalDataStorage* storage = LocalDataStorage::Instance();
+        std::optional<std::string> token =
+            storage != nullptr && storage->GameData ? storage->GameData->GetDeviceDetails() : std::nullopt;
+        const std::string body = platform::json::WriteText(MatchRequest{std::move(token)});
+        auto exchange = SendRequestAsync(endpoint, body, std::string(MethodName(Method::POST)), nullptr, nullptr,
+                                         ERROR_SEARCH_MATCH);
+        reply = co_await exchange;
+        sent = true;
+    } catch (...) {
+        sent = false;
+    }
+
+    // A stop came first: the stop owns the flag and the records now.
+    if (*source) {
+        engine::Debug::Log(canceledText);
+        co_return false;
+    }
+    _lookingForMatch = false;
+    if (!sent) {
+        HandleError(errorText, onError);
+        co_return false;
+    }
+    if (!reply.Body || reply.Body->empty()) {
+        HandleError(emptyText, onError);
+        co_return false;
+    }
+    if (!reply.Succeeded) {
+        HandleError(failedPrefix + fmt::format(fmt::runtime(DETAIL_REQUEST_FAILED), reply.Status), onError);
+        co_return false;
+    }
+
+    bool found = false;
+    bool faulted = false;
+    try {
+        auto read = platform::json::Read<WaitlistData>(*reply.Body);
+        if (read.Failed()) throw std::runtime_error(read.Error());
+        if (read.HasValue() && read.Value().Match && !read.Value().Match->empty()) {
+            auto record = std::make_shared<WaitlistData>(std::move(read).Value());
+            const std::string matchId = *record->Match;
+            LocalDataStorage* storage = LocalDataStorage::Instance();
+            if (storage == nullptr || !storage->FirestoreData) throw std::runtime_error("No client state");
+            storage->FirestoreData->SetWaitlistData(record);
+            WaitlistData::SaveWaitlistData(*record);
+            BlankLiveMatch(*storage->FirestoreData);
+            FirebaseSolution* cloud = FirestoreManager::Instance();
+            if (cloud == nullptr) throw std::runtime_error("No cloud solution");
+            cloud->StartListening(GlobalConstants::FirestoreCollections::COLLECTION_MATCHES, matchId);
+            cloud->SubscribeToReactions(matchId);
+            found = true;
+        }
+        if (onSuccess) onSuccess();
+    } catch (...) {
+        faulted = true;
+    }
+    if (faulted) {
+        HandleError(errorText, onError);
+        co_return false;
+    }
+    co_return found;
+}
+
+engine::Task<bool> MatchmakingService::StopLookingForMatch(OnSuccess onSuccess, OnError onError) const {
+    if (_cancellationTokenSource) *_cancellationTokenSource = true;
+    _cancellationTokenSource.reset();
+
+    LocalDataStorage* storage = LocalDataStorage::Instance();
+    FirestoreData* firestore = storage != nullptr ? storage->FirestoreData.get() : nullptr;
+    const bool arenaMode =
+        firestore != nullptr && firestore->GetBattleArenaModeData() && firestore->GetBattleArenaModeData()->BattleArenaMode;
+    const std::optional<std::string> endpoint = ArenaPath(arenaMode);
+
+    engine::Task<void> exchange;
+    try {
+        _lookingForMatch = false;
+        if (firestore == nullptr) throw std::runtime_error("No client state");
+        BlankLiveMatch(*firestore);
+        firestore->SetWaitlistData(std::make_shared<WaitlistData>());
+        if (FirebaseSolution* cloud = FirestoreManager::Instance()) {
+            cloud->UnsubscribeWaitlist(PlayerUid());
+            cloud->StopListening();
+        }
+        if (firestore->GetBattleArenaModeData()) firestore->GetBattleArenaModeData()->BattleArenaMode = false;
+        if (!endpoint) throw std::runtime_error(DETAIL_NO_ARENA);
+        exchange = PassThroughRequestAsync(Call{*endpoint, {}, Method::DELETE, ERROR_SEARCH_MATCH, true, false},
+                                           std::move(onSuccess), std::move(onError));
+    } catch (...) {
+        if (firestore != nullptr && firestore->GetBattleArenaModeData()) {
+            firestore->GetBattleArenaModeData()->BattleArenaMode = false;
+        }
+        HandleError(STOP_ERROR + MessageOf(std::current_exception()), onError);
+        return engine::Task<bool>::FromResult(true);
+    }
+    return [](engine::Task<void> request) -> engine::Task<bool> {
+        co_await request;
+        co_return false;
+    }(std::move(exchange));
+}
+
+engine::Task<bool> MatchmakingService::GetOngoingMatch(OnResult<WaitlistData> onSuccess, OnError onError) const {
+    auto fetch = ParseRequestAsync<WaitlistData>(
+        "GetOngoingMatch", Call{ENDPOINT_MATCH, {}, Method::GET, ERROR_GET_ONGOING_MATCH, true, false}, nullptr,
+        std::move(onSuccess), std::move(onError));
+    return [](engine::Task<std::shared_ptr<WaitlistData>> request) -> engine::Task<bool> {
+        std::shared_ptr<WaitlistData> record = co_await request;
+        co_return record && record->Match.has_value();
+    }(std::move(fetch));
+}
+
+engine::Task<void> MatchmakingService::GetMatchStatus(OnResult<GameStatusData> onSuccess, OnError onError) const {
+    Store<GameStatusData> store = [](std::shared_ptr<GameStatusData> record) -> engine::Task<void> {
+        LocalDataStorage* storage = LocalDataStorage::Instance();
+        if (storage != nullptr && storage->GameData) storage->GameData->SetGameStatusData(std::move(record));
+        co_return;
+    };
+    return Discard(ParseRequestAsync<GameStatusData>("GetMatchStatus", Call{ENDPOINT_MATCHES_STATUS}, store,
+                                                     std::move(onSuccess), std::move(onError)));
+}
+
+engine::Task<void> MatchmakingService::PassThrough(std::string operation, const char* endpoint,
+                                                   std::string matchId, const char* errorMessage,
+                                                   OnSuccess onSuccess, OnError onError) const {
+    if (!RequireText(operation, "matchId", matchId, onError, DETAIL_MATCH_ID_REQUIRED)) {
+        return engine::Task<void>::FromResult();
+    }
+    return PassThroughRequestAsync(
+        Call{fmt::format(fmt::runtime(endpoint), matchId), {}, Method::POST, errorMessage},
+        std::move(onSuccess), std::move(onError));
+}
+
+engine::Task<void> MatchmakingService::SendMatchAcceptedRequest(std::string matchId, OnSuccess onSuccess,
+                                                                OnError onError) const {
+    return PassThrough("SendMatchAcceptedRequest", ENDPOINT_MATCH_ACCEPTED, std::move(matchId),
+                       ERROR_ACCEPT_REQUEST, std::move(onSuccess), std::move(onError));
+}
+
+engine::Task<void> MatchmakingService::SendBetAcceptRequest(std::string matchId, OnSuccess onSuccess,
+                                                            OnError onError) const {
+    return PassThrough("SendBetAcceptRequest", ENDPOINT_BET_ACCEPT, std::move(matchId), ERROR_CHOOSE_TO_BET,
+                       std::move(onSuccess), std::move(onError));
+}
+
+engine::Task<void> MatchmakingService::SendBetDeclineRequest(std::string matchId, OnSuccess onSuccess,
+                                                             OnError onError) const {
+    return PassThrough("SendBetDeclineRequest", ENDPOINT_BET_DECLINE, std::move(matchId), ERROR_CHOOSE_TO_BET,
+                       std::move(onSuccess), std::move(onError));
+}
+
+engine::Task<std::optional<std::string>> MatchmakingService::PickAlien(std::string alienId, std::string matchId,
+                                                                       OnText onSuccess, OnError onError) const {
+    static constexpr char OPERATION[] = "PickAlien";
+    if (!RequireText(OPERATION, "alienId", alienId, onError, DETAIL_ALIEN_ID_REQUIRED) ||
+        !RequireText(OPERATION, "matchId", matchId, onError, DETAIL_MATCH_ID_REQUIRED)) {
+        return engine::Task<std::optional<std::string>>::FromResult(std::nullopt);
+    }
+    ReplyRules rules;
+    rules.ReadsErrorBody = true;
+    return RawTextRequestAsync(OPERATION,
+                               Call{fmt::format(fmt::runtime(ENDPOINT_PICK_ALIEN), matchId),
+                                    platform::json::WriteText(AlienSelectRequest{std::move(alienId)}),
+                                    Method::POST, ERROR_PICK_ALIEN},
+                               std::move(onSuccess), std::move(onError), rules);
+}
+
+engine::Task<void> MatchmakingService::GetBetDetail(std::string matchId, OnResult<BetDetail> onSuccess,
+                                                    OnError onError) const {
+    static constexpr char OPERATION[] = "GetBetDetail";
+    if (!RequireText(OPERATION, "matchId", matchId, onError, DETAIL_MATCH_ID_REQUIRED)) {
+        return engine::Task<void>::FromResult();
+    }
+    Store<BetDetail> store = [](std::shared_ptr<BetDetail> record) -> engine::Task<void> {
+        LocalDataStorage* storage = LocalDataStorage::Instance();
+        if (storage != nullptr && storage->GameData) storage->GameData->SetBetDetails(std::move(record));
+        co_return;
+    };
+    return Discard(ParseRequestAsync<BetDetail>(
+        OPERATION, Call{fmt::format(fmt::runtime(ENDPOINT_BET_DETAIL), matchId), {}, Method::GET, ERROR_GET_BET_DETAILS},
+        store, std::move(onSuccess), std::move(onError)));
+}
+
+engine::Task<void> MatchmakingService::GetUserDetail(OnResult<UserDetails> onSuccess, OnError onError) const {
+    Store<UserDetails> store = [](std::shared_ptr<UserDetails> record) -> engine::Task<void> {
+        LocalDataStorage* storage = LocalDataStorage::Instance();
+        if (storage != nullptr && storage->PlayerData) storage->PlayerData->SetUserDetails(std::move(record));
+        co_return;
+    };
+    return Discard(ParseRequestAsync<UserDetails>(
+        "GetUserDetail", Call{ENDPOINT_USER_DETAIL, {}, Method::GET, ERROR_USER_DETAIL}, store,
+        std::move(onSuccess), std::move(onError)));
+}
+
+}  // namespace vxc

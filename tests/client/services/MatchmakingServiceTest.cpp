@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/services/MatchmakingService.h"
+#include "core/BattleArenaData.h"
+#include "core/FirebaseAndroidSolution.h"
+#include "core/FirebaseWebglSolution.h"
+#include "core/FirestoreManager.h"
+#include "core/LocalDataStorage.h"
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
+#include "platform/docdb/InMemoryDocumentDatabase.h"
+#include "tests/client/services/ServiceFixture.h"
+#include "tests/core/MatchTestSupport.h"
+
+namespace vxc::testing {
+namespace {
+
+class MatchmakingServiceTest : public ServiceFixture {
+protected:
+    MatchmakingServiceTest() {
+        MatchmakingService::ResetForTesting();
+        SignInAs("alice", "p1");
+        Storage().GameData->SetDeviceDetails("dev-token");
+    }
+    void TearDown() override {
+        MatchmakingService::ResetForTesting();
+        ServiceFixture::TearDown();
+        FirebaseAndroidSolution::SetDefaultDatabase(nullptr);
+    }
+    void StartCloud() {
+        FirebaseAndroidSolution::SetDefaultDatabase(std::make_shared<platform::docdb::InMemoryDocumentDatabase>());
+        auto& object = engine::GameObject::Create("Firestore");
+        _solution = &object.AddComponent<FirebaseAndroidSolution>();
+        auto& webgl = object.AddComponent<FirebaseWebglSolution>();
+        auto& manager = object.AddComponent<FirestoreManager>();
+        manager.SetAndroidSolution(_solution);
+        manager.SetWebglSolution(&webgl);
+        engine().RunFrame();
+    }
+    void SetArenas(const std::vector<std::string>& uids) {
+        std::vector<BattleArenaData> arenas;
+        for (const auto& uid : uids) arenas.emplace_back().UID = uid;
+        Storage().GameData->GetBattleArenasData()->SetBattleArenas(arenas);
+    }
+    MatchmakingService Matchmaking() { return MatchmakingService(_server.BaseUrl(), false, _network.Transport()); }
+
+    std::vector<std::string> errors;
+    int successes = 0;
+    MatchmakingService::OnError OnErr() {
+        return [this](const std::string& e) { errors.push_back(e); };
+    }
+    MatchmakingService::OnSuccess OnOk() {
+        return [this] { ++successes; };
+    }
+    FirebaseAndroidSolution* _solution = nullptr;
+};
+
+TEST_F(MatchmakingServiceTest, NamedMatchStoresTheWaitlistAndStartsListeners) {
+    StartCloud();
+    _server.Script("POST", "/matches/", Reply(200, R"({"match":"m1"})"));
+    auto service = Matchmaking();
+    EXPECT_TRUE(Await(service.StartLookingForMatch(false, OnOk(), OnErr())));
+    EXPECT_EQ(successes, 1);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(_server.Requests().at(0).body, R"({"value":"dev-token"})");
+    EXPECT_EQ(Storage().FirestoreData->GetWaitlistData()->Match, "m1");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("WaitlistData"), R"({"match":"m1"})");
+    EXPECT_TRUE(_solution->IsListening());
+    EXPECT_TRUE(_solution->IsListeningToReactions());
+    EXPECT_FALSE(MatchmakingService::IsLookingForMatch());
+}
+
+TEST_F(MatchmakingServiceTest, SearchRepliesWithoutAMatchOrFailingStoreNothing) {
+    struct Row {
+        ScriptedReply reply;
+        bool onSuccess;
+        std::string error;
+    };
+    const std::vector<Row> rows = {
+        {Reply(200, R"({"match":null})"), true, ""},
+        {Reply(200, R"({"match":""})"), true, ""},
+        {Reply(200, ""), false, "[MatchmakingService] StartLookingForMatch: Response is empty"},
+        {Reply(200, R"(["maintenance"])"), false, "[MatchmakingService] StartLookingForMatch: Error during match search"},
+        {Reply(503, R"({"detail":"x"})"), false,
+         "[MatchmakingService] StartLookingForMatch: Request failed with HTTP status 503"},
+        // A named match with no cloud solution to listen through.
+        {Reply(200, R"({"match":"m9"})"), false, "[MatchmakingService] StartLookingForMatch: Error during match search"},
+    };
+    for (const Row& row : rows) {
+        successes = 0;
+        errors.clear();
+        _server.Script("POST", "/matches/", row.reply);
+        auto service = Matchmaking();
+        EXPECT_FALSE(Await(service.StartLookingForMatch(false, OnOk(), OnErr()))) << row.reply.body;
+        EXPECT_EQ(successes, row.onSuccess ? 1 : 0) << row.reply.body;
+        EXPECT_EQ(errors, row.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.error});
+        EXPECT_FALSE(MatchmakingService::IsLookingForMatch());
+        if (row.reply.body != R"({"match":"m9"})") {
+            EXPECT_FALSE(Storage().FirestoreData->GetWaitlistData()->Match);
+        }
+    }
+    EXPECT_EQ(_server.RequestCount(), rows.size()) << "every search sends anew";
+
+    // Network faults on every attempt.
+    errors.clear();
+    _network.FailNext(BaseService::MaxRetries, "NetworkError");
+    auto service = Matchmaking();
+    EXPECT_FALSE(Await(service.StartLookingForMatch(false, OnOk(), OnErr())));
+    EXPECT_EQ(errors.back(), "[MatchmakingService] StartLookingForMatch: Response is empty");
+    EXPECT_FALSE(MatchmakingService::IsLookingForMatch());
+}
+
+TEST_F(MatchmakingServiceTest, SecondSearchWhileWaitingAndLateReplyAfterStop) {
+    StartCloud();
+    _server.Script("POST", "/matches/a7", Reply(200, R"({"match":"m1"})"));
+    _server.Script("DELETE", "/matches/a7", Reply(200, "{}"));
+    SetArenas({"a7", "b2"});
+    Storage().FirestoreData->GetBattleArenaModeData()->BattleArenaMode = true;
+    auto service = Matchmaking();
+    auto first = service.StartLookingForMatch(true, OnOk(), OnErr());
+    auto second = service.StartLookingForMatch(true, OnOk(), OnErr());
+    ASSERT_TRUE(second.IsDone());
+    EXPECT_FALSE(second.Result());
+    auto stop = service.StopLookingForMatch(nullptr, OnErr());
+    EXPECT_FALSE(Await(first)) << "a reply after the stop is dropped";
+    EXPECT_FALSE(Await(stop));
+    EXPECT_EQ(successes, 0);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_FALSE(Storage().FirestoreData->GetWaitlistData()->Match);
+    EXPECT_FALSE(_solution->IsListening());
+    EXPECT_FALSE(Storage().FirestoreData->GetBattleArenaModeData()->BattleArenaMode);
+    ASSERT_TRUE(_server.WaitForRequests(2));
+    auto requests = _server.Requests();
+    EXPECT_EQ(requests.at(0).path, "/matches/a7");
+    EXPECT_EQ(requests.at(1).verb, "DELETE");
+    EXPECT_EQ(requests.at(1).path, "/matches/a7");
+}
+
+TEST_F(MatchmakingServiceTest, ArenaModeWithoutArenasSendsNothingAndEndsIdle) {
+    auto service = Matchmaking();
+    EXPECT_FALSE(Await(service.StartLookingForMatch(true, OnOk(), OnErr())));
+    Storage().FirestoreData->GetBattleArenaModeData()->BattleArenaMode = true;
+    EXPECT_TRUE(Await(service.StopLookingForMatch(OnOk(), OnErr())));
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "[MatchmakingService] StartLookingForMatch: No battle arena to search in",
+                          "[MatchmakingService] StopLookingForMatch:  Error stopping match search - No battle arena "
+                          "to search in"}));
+    EXPECT_FALSE(MatchmakingService::IsLookingForMatch());
+    EXPECT_FALSE(Storage().FirestoreData->GetBattleArenaModeData()->BattleArenaMode);
+    EXPECT_EQ(_server.RequestCount(), 0u);
+}
+
+TEST_F(MatchmakingServiceTest, OperationsHitTheirPathsAndCheckIds) {
+    _server.SetDefaultReply(Reply(200, "{}"));
+    auto service = Matchmaking();
+    Await(service.SendMatchAcceptedRequest("m1", OnOk(), OnErr()));
+    Await(service.SendBetAcceptRequest("m1", OnOk(), OnErr()));
+    Await(service.SendBetDeclineRequest("m1", OnOk(), OnErr()));
+    Await(service.GetBetDetail("m1", nullptr, OnErr()));
+    Await(service.GetMatchStatus(nullptr, OnErr()));
+    Await(service.GetUserDetail(nullptr, OnErr()));
+    EXPECT_FALSE(Await(service.GetOngoingMatch(nullptr, OnErr()))) << "{} names no match";
+    EXPECT_EQ(Await(service.PickAlien("al1", "m1", nullptr, OnErr())), "{}");
+    EXPECT_FALSE(Await(service.StopLookingForMatch(nullptr, OnErr())));
+    std::vector<std::string> seen;
+    for (const auto& r : _server.Requests()) seen.push_back(r.verb + " " + r.path + " " + r.body);
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "POST /matches/m1/accept/ ", "POST /matches/m1/bet/accept/ ", "POST /matches/m1/bet/decline/ ",
+                        "GET /matches/m1/bet/detail/ ", "GET /matches/status/ ", "GET /user/detail/ ",
+                        "GET /matches/ ", R"(POST /matches/m1/alien/ {"alien":"al1"})", "DELETE /matches/ "}));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(Storage().GameData->GetBetDetails());
+    EXPECT_TRUE(Storage().PlayerData->GetUserDetails());
+
+    errors.clear();
+    const std::size_t sent = _server.RequestCount();
+    Await(service.SendMatchAcceptedRequest("", OnOk(), OnErr()));
+    Await(service.GetBetDetail("", nullptr, OnErr()));
+    EXPECT_EQ(Await(service.PickAlien("", "", nullptr, OnErr())), std::nullopt);
+    EXPECT_EQ(Await(service.PickAlien("al1", "", nullptr, OnErr())), std::nullopt);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "[MatchmakingService] SendMatchAcceptedRequest: MatchId cannot be null or empty.",
+                          "[MatchmakingService] GetBetDetail: MatchId cannot be null or empty.",
+                          "[MatchmakingService] PickAlien: AlienId cannot be null or empty.",
+                          "[MatchmakingService] PickAlien: MatchId cannot be null or empty."}));
+    EXPECT_EQ(_server.RequestCount(), sent);
+}
+
+TEST_F(MatchmakingServiceTest, ErrorBodiesReachPickAlienButAreNotStored) {
+    _server.Script("POST", "/matches/m1/alien/", Reply(400, R"({"detail":"taken"})"));
+    _server.Script("GET", "/matches/m1/bet/detail/", Reply(500, R"({"detail":"x"})"));
+    _server.Script("GET", "/matches/", Reply(404, R"({"match":"m1"})"));
+    auto service = Matchmaking();
+    EXPECT_EQ(Await(service.PickAlien("al1", "m1", nullptr, OnErr())), R"({"detail":"taken"})");
+    const auto before = Storage().GameData->GetBetDetails();
+    Await(service.GetBetDetail("m1", nullptr, OnErr()));
+    EXPECT_EQ(Storage().GameData->GetBetDetails(), before);
+    EXPECT_FALSE(Await(service.GetOngoingMatch(nullptr, OnErr())));
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "[MatchmakingService] GetBetDetail: Request failed with HTTP status 500",
+                          "[MatchmakingService] GetOngoingMatch: Request failed with HTTP status 404"}));
+}
+
+}  // namespace
+}  // namespace vxc::testing

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -135,10 +136,11 @@ TEST_F(MatchmakingServiceTest, SecondSearchWhileWaitingAndLateReplyAfterStop) {
     EXPECT_FALSE(_solution->IsListening());
     EXPECT_FALSE(Storage().FirestoreData->GetBattleArenaModeData()->BattleArenaMode);
     ASSERT_TRUE(_server.WaitForRequests(2));
-    auto requests = _server.Requests();
-    EXPECT_EQ(requests.at(0).path, "/matches/a7");
-    EXPECT_EQ(requests.at(1).verb, "DELETE");
-    EXPECT_EQ(requests.at(1).path, "/matches/a7");
+    // The search and the stop travel on two connections at once: their order at the server
+    // is not fixed.
+    std::multiset<std::string> sent;
+    for (const auto& request : _server.Requests()) sent.insert(request.verb + " " + request.path);
+    EXPECT_EQ(sent, (std::multiset<std::string>{"DELETE /matches/a7", "POST /matches/a7"}));
 }
 
 TEST_F(MatchmakingServiceTest, ArenaModeWithoutArenasSendsNothingAndEndsIdle) {

@@ -29,6 +29,13 @@ protected:
         Storage().GameData->SetDeviceDetails("dev-token");
     }
     void TearDown() override {
+        // Let the database finish what a test left queued (the waiting-list delete of a stop),
+        // so no coroutine is left waiting on it when the engine goes.
+        if (auto db = std::dynamic_pointer_cast<platform::docdb::InMemoryDocumentDatabase>(
+                FirebaseAndroidSolution::DefaultDatabase())) {
+            auto flushed = db->Flush();
+            engine().RunUntil([&] { return flushed.IsDone(); }, 1000);
+        }
         MatchmakingService::ResetForTesting();
         ServiceFixture::TearDown();
         FirebaseAndroidSolution::SetDefaultDatabase(nullptr);

@@ -123,17 +123,7 @@ TEST_F(AlienInventoryServiceTest, EachOperationSendsItsRequestAndReportsItsFailu
         std::vector<std::string> errors;
         const AlienInventoryService service = Inventory();
         Await(row.run(service, [&](const std::string& e) { errors.push_back(e); }));
-
-        const auto requests = _server.Requests();
-        if (row.verb.empty()) {
-            EXPECT_EQ(requests.size(), sentBefore);
-        } else {
-            ASSERT_EQ(requests.size(), sentBefore + 1);
-            EXPECT_EQ(requests.back().verb, row.verb);
-            EXPECT_EQ(requests.back().path, row.path);
-            EXPECT_EQ(requests.back().body, row.body);
-        }
-        ExpectTexts(row.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.error}, errors);
+        ExpectExchange(row, sentBefore, errors);
     }
 }
 

@@ -140,18 +140,7 @@ TEST_F(BattleArenaServiceTest, EachOperationSendsItsRequestAndReportsItsFailures
         std::vector<std::string> errors;
         const BattleArenaService service = Arenas();
         Await(row.run(service, [&](const std::string& e) { errors.push_back(e); }));
-
-        const auto requests = _server.Requests();
-        if (row.verb.empty()) {
-            EXPECT_EQ(requests.size(), sentBefore);
-        } else {
-            ASSERT_EQ(requests.size(), sentBefore + 1);
-            EXPECT_EQ(requests.back().verb, row.verb);
-            EXPECT_EQ(requests.back().path, row.path);
-            EXPECT_EQ(requests.back().query, row.query);
-            EXPECT_EQ(requests.back().body, row.body);
-        }
-        ExpectTexts(row.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.error}, errors);
+        ExpectExchange(row, sentBefore, errors);
         EXPECT_EQ(_eggRefreshes, row.eggRefreshes);
     }
 }

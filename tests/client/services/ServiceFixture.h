@@ -170,6 +170,26 @@ protected:
         return task.Result();
     }
 
+    // Checks a table row of one operation against what the server saw since it had seen
+    // `sentBefore` requests: nothing when the row names no verb, else exactly its request (the
+    // query too, for rows that have one); and that onError received just the row's error.
+    template <class Row>
+    void ExpectExchange(const Row& row, std::size_t sentBefore, const std::vector<std::string>& errors) const {
+        const auto requests = _server.Requests();
+        if (row.verb.empty()) {
+            EXPECT_EQ(requests.size(), sentBefore);
+        } else {
+            ASSERT_EQ(requests.size(), sentBefore + 1);
+            EXPECT_EQ(requests.back().verb, row.verb);
+            EXPECT_EQ(requests.back().path, row.path);
+            if constexpr (requires { row.query; }) {
+                EXPECT_EQ(requests.back().query, row.query);
+            }
+            EXPECT_EQ(requests.back().body, row.body);
+        }
+        ExpectTexts(row.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.error}, errors);
+    }
+
     // The messages of one level logged since the log held `from` entries.
     std::vector<std::string> Logged(engine::LogLevel level, std::size_t from = 0) const {
         std::vector<std::string> messages;

@@ -1,6 +1,21 @@
 #include "client/api/APIManagerTest.h"
 
+#include "client/api/APIManager.h"
+
 namespace vxc {
+
+void APIManagerTest::OnClick_TestLoginAsync() {
+    engine::Ref<APIManagerTest> self(this);
+    (void)APIManager::RegisterUser(
+        _verificationCode, _emailField ? _emailField->text() : std::string(),
+        _passwordField ? _passwordField->text() : std::string(),
+        [self](const std::shared_ptr<PlayerOnboardData>& data) {
+            if (self) self->OnRegisterUserSuccess(data);
+        },
+        [self](const std::string& message) {
+            if (self) self->OnRegisterUserError(message);
+        });
+}
 
 void APIManagerTest::OnRegisterUserError(const std::string& message) {
     if (_infoText) _infoText->SetText(ERROR_PREFIX + message);

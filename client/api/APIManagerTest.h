@@ -2,6 +2,9 @@
 // APIManagerTest: the facade test panel, a developer aid a scene may place: an e-mail and a
 // password field, an information text and a button that registers a user through the facade
 // with the typed texts and the panel's fixed verification code.
+// - OnClick_TestLoginAsync (the button): APIManager::RegisterUser with the verification code and
+//   the typed e-mail and password, the two handlers below as its callbacks; not awaited. A reply
+//   that arrives after the panel is gone touches nothing.
 // - OnRegisterUserError(message): the information text becomes "Error: " + message.
 // - OnRegisterUserSuccess(account): appends a line break and the account's name to the
 //   information text, then stores the typed e-mail as the player's e-mail.
@@ -30,6 +33,7 @@ public:
     void SetVerificationCode(std::string code) { _verificationCode = std::move(code); }
     const std::string& VerificationCode() const { return _verificationCode; }
 
+    void OnClick_TestLoginAsync();
     void OnRegisterUserError(const std::string& message);
     void OnRegisterUserSuccess(const std::shared_ptr<PlayerOnboardData>& data);
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "client/api/APIManager.h"
 #include "client/api/APIManagerTest.h"
+#include "core/Assets.h"
 #include "core/PlayerOnboardData.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -14,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "platform/json/Mapper.h"
 #include "tests/core/StateFixture.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace vxc::testing {
 namespace {
@@ -67,6 +71,69 @@ TEST_F(TestPanelTest, ASuccessStoresTheTypedEmailAndNeverThePassword) {
     file << std::ifstream(engine::PlayerPrefs::FilePath()).rdbuf();
     EXPECT_EQ(file.str().find("hunter2"), std::string::npos);
     EXPECT_FALSE(PlayerOnboardData::LoadPasswordData().Password.has_value());
+}
+
+ScriptedReply Reply(int status, std::string body) {
+    ScriptedReply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    return reply;
+}
+
+// The button registers through the facade, against the loopback server.
+class TestPanelClickTest : public TestPanelTest {
+protected:
+    TestPanelClickTest() {
+        const auto assets = dataDir() / "assets";
+        std::filesystem::create_directories(assets);
+        std::ofstream(assets / "VXCSettings.json")
+            << R"({"_currentEnvironment":0,"APIEndpoints":[{"Key":0,"Value":")" << _server.BaseUrl()
+            << R"("}],"EnvironmentDomains":[]})";
+        Assets::SetDirectory(assets);
+        APIManager::ResetForTesting();
+        _panel->SetVerificationCode("ABCDEFGHIJ");
+    }
+    void TearDown() override {
+        APIManager::ResetForTesting();
+        Assets::SetDirectory({});
+        TestPanelTest::TearDown();
+    }
+    bool AwaitRequests(std::size_t count) {
+        return engine().RunUntil([&] { return _server.Requests().size() >= count; });
+    }
+
+    LoopbackServer _server;
+};
+
+TEST_F(TestPanelClickTest, TheButtonRegistersWithTheTypedTextsAndShowsTheOutcome) {
+    engine::LogCapture log;
+    _server.ScriptSequence(
+        "POST", "/user/email/register/",
+        {Reply(200, R"({"firebase_token":"cloud-x","name":"Ann"})"), Reply(400, R"(["Code is invalid"])")});
+    _info->SetText("Info");
+    _panel->OnClick_TestLoginAsync();
+    ASSERT_TRUE(AwaitRequests(1));
+    EXPECT_EQ(_server.Requests()[0].body,
+              R"({"code_candidate":"ABCDEFGHIJ","email":"ann@example.com","password":"hunter2-SECRET"})");
+    ASSERT_TRUE(engine().RunUntil([&] { return _info->text() == "Info\nAnn"; })) << _info->text();
+    EXPECT_EQ(PlayerOnboardData::LoadEmailData().Email, "ann@example.com");
+
+    _panel->OnClick_TestLoginAsync();
+    ASSERT_TRUE(engine().RunUntil([&] { return _info->text() == "Error: Code is invalid"; }))
+        << _info->text();
+    EXPECT_FALSE(log.Contains("hunter2")) << log.Text();
+}
+
+TEST_F(TestPanelClickTest, AReplyAfterThePanelIsGoneTouchesNothing) {
+    engine::LogCapture log;
+    _server.Script("POST", "/user/email/register/", Reply(400, R"(["Code is invalid"])"));
+    _panel->OnClick_TestLoginAsync();
+    engine::Object::DestroyImmediate(&_panel->gameObject());
+    // The registration logs the message just before it hands it to the (gone) panel.
+    ASSERT_TRUE(engine().RunUntil(
+        [&] { return log.Contains("[RegistrationService] RegisterUser: Code is invalid"); }));
+    engine().RunFrame();
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Exception")) << log.Text();
 }
 
 }  // namespace

@@ -38,18 +38,6 @@ engine::Task<std::shared_ptr<T>> NoRecord() {
     co_return nullptr;
 }
 
-std::string MessageOf(const std::exception_ptr& fault) {
-    try {
-        std::rethrow_exception(fault);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unknown exception";
-    }
-}
-
-std::string WithId(const char* endpoint, const std::string& id) { return fmt::format(fmt::runtime(endpoint), id); }
-
 }  // namespace
 
 engine::Task<std::shared_ptr<OwnedAlien>> AlienInventoryService::GetAlienData(std::string alienId,
@@ -86,7 +74,7 @@ engine::Task<void> AlienInventoryService::DeleteAlien(std::string alienUID, OnSu
         if (self._refreshArenas) co_await self._refreshArenas();
         if (onSuccess) onSuccess();
     } catch (...) {
-        failure = faultPrefix + MessageOf(std::current_exception());
+        failure = faultPrefix + BaseService::FaultMessage(std::current_exception());
     }
     if (!failure.empty()) HandleError(failure, onError);
 }

@@ -29,7 +29,7 @@ std::string MessageOf(std::exception_ptr fault) {
     } catch (const std::exception& error) {
         return error.what();
     } catch (...) {
-        return "unknown fault";
+        return "Unknown exception";
     }
 }
 
@@ -208,6 +208,27 @@ engine::Task<ServiceReply> BaseService::Send(const Call& call, OnSuccess onSucce
 }
 
 std::string BaseService::FaultMessage(std::exception_ptr fault) { return MessageOf(std::move(fault)); }
+
+std::string BaseService::WithId(std::string_view endpoint, std::string_view id) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string segment;
+    if (id == "." || id == "..") {
+        segment = id == "." ? "%2E" : "%2E%2E";
+    } else {
+        for (unsigned char c : id) {
+            const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                               c == '-' || c == '.' || c == '_' || c == '~';
+            if (plain) {
+                segment += static_cast<char>(c);
+            } else {
+                segment += '%';
+                segment += HEX[c >> 4];
+                segment += HEX[c & 0x0F];
+            }
+        }
+    }
+    return fmt::format(fmt::runtime(endpoint), segment);
+}
 
 namespace {
 

@@ -133,6 +133,13 @@ public:
     // given (also with the empty text). A fault of onError reaches the caller.
     static void HandleError(const std::string& errorMessage, const OnError& onError);
 
+    // The message of a caught fault ("Unknown exception" when it carries none).
+    static std::string FaultMessage(std::exception_ptr fault);
+
+    // The endpoint with its "{0}" replaced by the id as one percent-escaped path segment: no "/",
+    // "?", "#" or ".." in an id can steer a request to another resource. Plain ids stay as they are.
+    static std::string WithId(std::string_view endpoint, std::string_view id);
+
 protected:
     // One request of an operation.
     struct Call {
@@ -204,8 +211,6 @@ protected:
 private:
     engine::Task<ServiceReply> Send(const Call& call, OnSuccess onSuccess = nullptr,
                                     OnError onError = nullptr) const;
-
-    static std::string FaultMessage(std::exception_ptr fault);
 
     template <class T>
     static engine::Task<std::shared_ptr<T>> ParseReply(engine::Task<ServiceReply> exchange,

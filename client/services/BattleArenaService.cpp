@@ -45,16 +45,6 @@ engine::Task<void> Discard(engine::Task<std::shared_ptr<T>> fetch) {
 
 engine::Task<void> Nothing() { co_return; }
 
-std::string MessageOf(const std::exception_ptr& fault) {
-    try {
-        std::rethrow_exception(fault);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unknown exception";
-    }
-}
-
 }  // namespace
 
 engine::Task<void> BattleArenaService::GetBattleArenaData(OnResult<Arenas> onSuccess, OnError onError) const {
@@ -99,13 +89,13 @@ engine::Task<void> BattleArenaService::AckBattleArenaReward(std::string uid, OnS
     const std::string faultPrefix = FailureText(OPERATION, DETAIL_DESERIALIZATION_FAILED);
     std::string failure;
     try {
-        co_await SendRequestAsync(fmt::format(fmt::runtime(ENDPOINT_ACK_BATTLE_ARENA_REWARD), uid), "",
+        co_await SendRequestAsync(WithId(ENDPOINT_ACK_BATTLE_ARENA_REWARD, uid), "",
                                   std::string(MethodName(Method::PATCH)), nullptr, nullptr,
                                   ERROR_ACK_BA_REWARD);
         if (refreshEggs) co_await refreshEggs();
         if (onSuccess) onSuccess();
     } catch (...) {
-        failure = faultPrefix + MessageOf(std::current_exception());
+        failure = faultPrefix + BaseService::FaultMessage(std::current_exception());
     }
     if (!failure.empty()) HandleError(failure, onError);
 }

@@ -15,20 +15,6 @@
 namespace vxc {
 namespace {
 
-std::string MessageOf(const std::exception_ptr& fault) {
-    try {
-        std::rethrow_exception(fault);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unknown exception";
-    }
-}
-
-std::string WithId(const char* endpoint, const std::string& matchId) {
-    return fmt::format(fmt::runtime(endpoint), matchId);
-}
-
 }  // namespace
 
 engine::Task<void> CombatService::PostSelectBoonRequest(std::string matchId, std::optional<std::string> boonUID,
@@ -125,7 +111,7 @@ engine::Task<std::shared_ptr<MatchResultData>> CombatService::ReadResult(engine:
             if (onSuccess) onSuccess(record);
         }
     } catch (...) {
-        failure = RESULT_EXCEPTION + MessageOf(std::current_exception());
+        failure = RESULT_EXCEPTION + BaseService::FaultMessage(std::current_exception());
     }
     if (!failure.empty()) {
         HandleError(failure, onError);

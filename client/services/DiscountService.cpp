@@ -83,7 +83,7 @@ engine::Task<std::shared_ptr<DiscountConfirmInvestmentResponse>> DiscountService
 }
 
 engine::Task<bool> DiscountService::DiscountExists(Text uid, OnSuccess onSuccess, OnError onError) const {
-    std::string endpoint = fmt::format(fmt::runtime(ENDPOINT_CHECK_DISCOUNT_EXISTS), uid.value_or(""));
+    std::string endpoint = WithId(ENDPOINT_CHECK_DISCOUNT_EXISTS, uid.value_or(""));
     return HasBody(Exchange(std::move(endpoint), {}, Method::GET, std::move(onSuccess), std::move(onError)));
 }
 

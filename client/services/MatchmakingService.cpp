@@ -19,16 +19,6 @@ MatchmakingService::CancellationSource MatchmakingService::_cancellationTokenSou
 
 namespace {
 
-std::string MessageOf(const std::exception_ptr& fault) {
-    try {
-        std::rethrow_exception(fault);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unknown exception";
-    }
-}
-
 // The first arena's UID; none when no arena is known.
 std::optional<std::string> FirstArenaUid() {
     LocalDataStorage* storage = LocalDataStorage::Instance();
@@ -42,7 +32,7 @@ std::optional<std::string> ArenaPath(bool battleArenas) {
     if (!battleArenas) return std::string(MatchmakingService::ENDPOINT_MATCH);
     std::optional<std::string> uid = FirstArenaUid();
     if (!uid) return std::nullopt;
-    return fmt::format(fmt::runtime(MatchmakingService::ENDPOINT_MATCH_BATTLE_ARENAS), *uid);
+    return BaseService::WithId(MatchmakingService::ENDPOINT_MATCH_BATTLE_ARENAS, *uid);
 }
 
 void BlankLiveMatch(FirestoreData& firestore) {
@@ -182,7 +172,7 @@ engine::Task<bool> MatchmakingService::StopLookingForMatch(OnSuccess onSuccess, 
         if (firestore != nullptr && firestore->GetBattleArenaModeData()) {
             firestore->GetBattleArenaModeData()->BattleArenaMode = false;
         }
-        HandleError(STOP_ERROR + MessageOf(std::current_exception()), onError);
+        HandleError(STOP_ERROR + BaseService::FaultMessage(std::current_exception()), onError);
         return engine::Task<bool>::FromResult(true);
     }
     return [](engine::Task<void> request) -> engine::Task<bool> {
@@ -218,7 +208,7 @@ engine::Task<void> MatchmakingService::PassThrough(std::string operation, const 
         return engine::Task<void>::FromResult();
     }
     return PassThroughRequestAsync(
-        Call{fmt::format(fmt::runtime(endpoint), matchId), {}, Method::POST, errorMessage},
+        Call{WithId(endpoint, matchId), {}, Method::POST, errorMessage},
         std::move(onSuccess), std::move(onError));
 }
 
@@ -250,7 +240,7 @@ engine::Task<std::optional<std::string>> MatchmakingService::PickAlien(std::stri
     ReplyRules rules;
     rules.ReadsErrorBody = true;
     return RawTextRequestAsync(OPERATION,
-                               Call{fmt::format(fmt::runtime(ENDPOINT_PICK_ALIEN), matchId),
+                               Call{WithId(ENDPOINT_PICK_ALIEN, matchId),
                                     platform::json::WriteText(AlienSelectRequest{std::move(alienId)}),
                                     Method::POST, ERROR_PICK_ALIEN},
                                std::move(onSuccess), std::move(onError), rules);
@@ -268,7 +258,7 @@ engine::Task<void> MatchmakingService::GetBetDetail(std::string matchId, OnResul
         co_return;
     };
     return Discard(ParseRequestAsync<BetDetail>(
-        OPERATION, Call{fmt::format(fmt::runtime(ENDPOINT_BET_DETAIL), matchId), {}, Method::GET, ERROR_GET_BET_DETAILS},
+        OPERATION, Call{WithId(ENDPOINT_BET_DETAIL, matchId), {}, Method::GET, ERROR_GET_BET_DETAILS},
         store, std::move(onSuccess), std::move(onError)));
 }
 

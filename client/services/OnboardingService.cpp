@@ -19,16 +19,6 @@ engine::Task<T> Refused() {
     co_return T{};
 }
 
-std::string MessageOf(const std::exception_ptr& fault) {
-    try {
-        std::rethrow_exception(fault);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unknown exception";
-    }
-}
-
 std::string RequestFailed(long status) {
     return fmt::format(fmt::runtime(BaseService::DETAIL_REQUEST_FAILED), status);
 }
@@ -78,7 +68,7 @@ engine::Task<std::shared_ptr<SetUsernameSuccessResponse>> OnboardingService::Rea
                 StoreUsername(record->Username);
                 if (onSuccess) onSuccess(record);
             } catch (...) {
-                failure = prefix + DETAIL_UNEXPECTED_SUCCESS_ERROR + MessageOf(std::current_exception());
+                failure = prefix + DETAIL_UNEXPECTED_SUCCESS_ERROR + BaseService::FaultMessage(std::current_exception());
             }
             if (!failure.empty()) {
                 HandleError(failure, onError);
@@ -135,7 +125,7 @@ engine::Task<std::shared_ptr<UserSetRegion>> OnboardingService::ReadRegionReply(
             if (onSuccess) onSuccess(record);
         }
     } catch (...) {
-        logged = prefix + DETAIL_EXCEPTION_MESSAGE + MessageOf(std::current_exception());
+        logged = prefix + DETAIL_EXCEPTION_MESSAGE + BaseService::FaultMessage(std::current_exception());
     }
     if (!logged.empty()) {
         engine::Debug::LogError(logged);
@@ -190,7 +180,7 @@ engine::Task<std::optional<std::string>> OnboardingService::SaveFirstAlien(
         }
         if (onSuccess) onSuccess();
     } catch (...) {
-        failure = prefix + DETAIL_FIRST_ALIEN_FAULT + MessageOf(std::current_exception());
+        failure = prefix + DETAIL_FIRST_ALIEN_FAULT + BaseService::FaultMessage(std::current_exception());
     }
     if (!failure.empty()) {
         HandleError(failure, onError);

@@ -34,16 +34,6 @@ using Account = std::shared_ptr<PlayerOnboardData>;
 template <class T>
 using OnRecord = std::function<void(const std::shared_ptr<T>&)>;
 
-std::string MessageOf(const std::exception_ptr& fault) {
-    try {
-        std::rethrow_exception(fault);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unknown exception";
-    }
-}
-
 engine::Task<Account> Empty() { return engine::Task<Account>::FromResult(nullptr); }
 
 // The wire form of the sign-in time: ticks of 100 ns, as the server reads it.
@@ -125,7 +115,7 @@ engine::Task<Account> AcceptAccount(engine::Task<ServiceReply> exchange, AcceptR
             }
         }
     } catch (...) {
-        detail = MessageOf(std::current_exception());
+        detail = BaseService::FaultMessage(std::current_exception());
         outcome = Outcome::Fault;
     }
 
@@ -181,7 +171,7 @@ engine::Task<std::shared_ptr<TwitterInitResponse>> ReadTwitterInit(engine::Task<
             if (onSuccess) onSuccess(record);
         }
     } catch (...) {
-        fault = MessageOf(std::current_exception());
+        fault = BaseService::FaultMessage(std::current_exception());
         faulted = true;
     }
     if (faulted) {
@@ -229,7 +219,7 @@ engine::Task<bool> RunAfterLogin(RegistrationService::AfterLoginSteps steps, std
             storage->GameData->SetDeviceDetails(bridge->CollectMetadata());
         }
     } catch (...) {
-        fault = MessageOf(std::current_exception());
+        fault = BaseService::FaultMessage(std::current_exception());
         faulted = true;
     }
     if (faulted) {

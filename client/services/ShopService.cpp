@@ -28,26 +28,6 @@ engine::Task<void> QueueRewardPopups(std::shared_ptr<ShopRewards> record) {
     co_return;
 }
 
-// An id goes into its path as one segment whatever it holds: no "/", "?", "#" or ".." of an id
-// may steer the request to another resource.
-std::string Segment(std::string_view id) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    if (id == "." || id == "..") return id == "." ? "%2E" : "%2E%2E";
-    std::string out;
-    for (unsigned char c : id) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '-' || c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 0x0F];
-        }
-    }
-    return out;
-}
-
 template <class T>
 engine::Task<void> Discard(engine::Task<std::shared_ptr<T>> fetch) {
     co_await fetch;
@@ -76,7 +56,7 @@ engine::Task<void> ShopService::GetShopUserItems(OnResult<ShopRewards> onSuccess
 engine::Task<void> ShopService::AckUserItems(std::string uid, OnSuccess onSuccess, OnError onError) const {
     if (!RequireText("AckUserItems", "uid", uid, onError, DETAIL_UID_REQUIRED)) co_return;
     // Built before the await: g++ 12 mishandles temporaries of aggregates inside co_await.
-    Call call{fmt::format(fmt::runtime(ENDPOINT_SHOP_USER_ITEMS_ACK), Segment(uid)), "", Method::PATCH,
+    Call call{WithId(ENDPOINT_SHOP_USER_ITEMS_ACK, uid), "", Method::PATCH,
               ERROR_ACK_USER_ITEMS};
     co_await PassThroughRequestAsync(std::move(call), std::move(onSuccess), std::move(onError));
 }

@@ -9,8 +9,6 @@
 namespace vxc {
 namespace {
 
-std::string WithId(const char* endpoint, const std::string& id) { return fmt::format(fmt::runtime(endpoint), id); }
-
 template <class T>
 engine::Task<std::shared_ptr<T>> NoRecord() {
     co_return nullptr;

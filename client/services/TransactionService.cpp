@@ -34,40 +34,6 @@ struct Wording {
     bool GuardsExchange = true;
 };
 
-std::string MessageOf(const std::exception_ptr& fault) {
-    try {
-        std::rethrow_exception(fault);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "unknown fault";
-    }
-}
-
-// An id goes into its path as one segment whatever it holds: no "/", "?", "#" or ".." of an id
-// may steer the request to another resource.
-std::string Segment(std::string_view id) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    if (id == "." || id == "..") return id == "." ? "%2E" : "%2E%2E";
-    std::string out;
-    for (unsigned char c : id) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '-' || c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 0x0F];
-        }
-    }
-    return out;
-}
-
-std::string WithId(const char* endpoint, std::string_view id) {
-    return fmt::format(fmt::runtime(endpoint), Segment(id));
-}
-
 // True after reporting a reply that cannot be read as a record.
 bool ReportedBadReply(const ServiceReply& reply, const Wording& wording,
                       const BaseService::OnError& onError) {
@@ -126,7 +92,7 @@ engine::Task<std::shared_ptr<T>> ReadReply(engine::Task<ServiceReply> exchange, 
     }
     if (fault) {
         BaseService::HandleError(
-            wording.Unexpected + (wording.WithMessage ? MessageOf(fault) : std::string()), onError);
+            wording.Unexpected + (wording.WithMessage ? BaseService::FaultMessage(fault) : std::string()), onError);
         co_return nullptr;
     }
     co_return record;
@@ -146,7 +112,7 @@ engine::Task<std::shared_ptr<T>> GuardedExchange(std::function<engine::Task<Serv
         fault = std::current_exception();
     }
     if (fault) {
-        BaseService::HandleError(wording.Unexpected + MessageOf(fault), onError);
+        BaseService::HandleError(wording.Unexpected + BaseService::FaultMessage(fault), onError);
         co_return nullptr;
     }
     co_return co_await ReadReply<T>(std::move(*exchange), std::move(wording), std::move(check),
@@ -331,7 +297,7 @@ TransactionService::Result<ConfirmShopItemInvestmentResponse> TransactionService
         co_return nullptr;
     const ConfirmShopItemInvestmentPayload payload{std::move(message), std::move(signature)};
     co_return co_await InvestmentAsync<ConfirmShopItemInvestmentPayload, ConfirmShopItemInvestmentResponse>(
-        OPERATION, std::string(ENDPOINT_SHOP_ITEM_CONFIRM_INVESTMENT) + Segment(uid) + "/", payload,
+        OPERATION, WithId(std::string(ENDPOINT_SHOP_ITEM_CONFIRM_INVESTMENT) + "{0}/", uid), payload,
         Method::PATCH, ERROR_CONFIRM_INVESTMENT, std::move(onSuccess), std::move(onError));
 }
 
@@ -412,57 +378,56 @@ engine::Task<void> TransactionService::PurchaseReviveAlienPaymentWithCoins(
     co_await PayWithCoins(request, std::move(onSuccess), std::move(onError));
 }
 
-engine::Task<void> TransactionService::PurchaseBoostEggHatchTimeWithCoins(std::string txType,
-                                                                          std::string eggUid, int multiplier,
-                                                                          OnSuccess onSuccess,
-                                                                          OnError onError) const {
-    if (!CheckCoinPayment("PurchaseBoostEggHatchTimeWithCoins", txType, eggUid, DETAIL_EGG_UID_REQUIRED,
-                          multiplier, onError))
-        co_return;
+engine::Task<void> TransactionService::PayForEgg(std::string_view operation, std::string txType,
+                                                 std::string eggUid, int multiplier, OnSuccess onSuccess,
+                                                 OnError onError) const {
+    if (!CheckCoinPayment(operation, txType, eggUid, DETAIL_EGG_UID_REQUIRED, multiplier, onError)) co_return;
     EggCoinsTransactionRequest request;
     request.TxType = std::move(txType);
     request.Multiplier = multiplier;
     request.Egg = std::move(eggUid);
     co_await PayWithCoins(request, std::move(onSuccess), std::move(onError));
+}
+
+engine::Task<void> TransactionService::PurchaseBoostEggHatchTimeWithCoins(std::string txType,
+                                                                          std::string eggUid, int multiplier,
+                                                                          OnSuccess onSuccess,
+                                                                          OnError onError) const {
+    return PayForEgg("PurchaseBoostEggHatchTimeWithCoins", std::move(txType), std::move(eggUid), multiplier,
+                     std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<void> TransactionService::PurchaseBoostEggChanceTimeWithCoins(std::string txType,
                                                                            std::string eggUid, int multiplier,
                                                                            OnSuccess onSuccess,
                                                                            OnError onError) const {
-    if (!CheckCoinPayment("PurchaseBoostEggChanceTimeWithCoins", txType, eggUid, DETAIL_EGG_UID_REQUIRED,
-                          multiplier, onError))
-        co_return;
-    EggCoinsTransactionRequest request;
-    request.TxType = std::move(txType);
-    request.Multiplier = multiplier;
-    request.Egg = std::move(eggUid);
+    return PayForEgg("PurchaseBoostEggChanceTimeWithCoins", std::move(txType), std::move(eggUid), multiplier,
+                     std::move(onSuccess), std::move(onError));
+}
+
+engine::Task<void> TransactionService::PayForTxType(std::string_view operation, std::string txType,
+                                                    OnSuccess onSuccess, OnError onError) const {
+    if (!RequireText(operation, "txType", txType, onError, DETAIL_TX_TYPE_REQUIRED)) co_return;
+    const BaseCoinsTransactionRequest request{std::move(txType)};
     co_await PayWithCoins(request, std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<void> TransactionService::PurchaseIncubatorSlotWithCoins(std::string txType, OnSuccess onSuccess,
                                                                       OnError onError) const {
-    if (!RequireText("PurchaseIncubatorSlotWithCoins", "txType", txType, onError, DETAIL_TX_TYPE_REQUIRED))
-        co_return;
-    const BaseCoinsTransactionRequest request{std::move(txType)};
-    co_await PayWithCoins(request, std::move(onSuccess), std::move(onError));
+    return PayForTxType("PurchaseIncubatorSlotWithCoins", std::move(txType), std::move(onSuccess),
+                        std::move(onError));
 }
 
 engine::Task<void> TransactionService::PurchaseSeasonPassWithCoins(std::string txType, OnSuccess onSuccess,
                                                                    OnError onError) const {
-    if (!RequireText("PurchaseSeasonPassWithCoins", "txType", txType, onError, DETAIL_TX_TYPE_REQUIRED))
-        co_return;
-    const BaseCoinsTransactionRequest request{std::move(txType)};
-    co_await PayWithCoins(request, std::move(onSuccess), std::move(onError));
+    return PayForTxType("PurchaseSeasonPassWithCoins", std::move(txType), std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<void> TransactionService::PurchaseLuckyWheelSpinWithCoins(std::string txType,
                                                                        OnSuccess onSuccess,
                                                                        OnError onError) const {
-    if (!RequireText("PurchaseLuckyWheelSpinWithCoins", "txType", txType, onError, DETAIL_TX_TYPE_REQUIRED))
-        co_return;
-    const BaseCoinsTransactionRequest request{std::move(txType)};
-    co_await PayWithCoins(request, std::move(onSuccess), std::move(onError));
+    return PayForTxType("PurchaseLuckyWheelSpinWithCoins", std::move(txType), std::move(onSuccess),
+                        std::move(onError));
 }
 
 engine::Task<void> TransactionService::PurchaseShopItemWithCoins(std::string shopItemId, std::string txType,

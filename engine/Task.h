@@ -304,4 +304,12 @@ private:
     std::shared_ptr<detail::TaskState<T>> _state;
 };
 
+// The same outcome without the value, for callers that await a task only for its end (a fault
+// still comes through).
+template <class T>
+Task<void> DropResult(Task<T> task) {
+    co_await task;
+}
+inline Task<void> DropResult(Task<void> task) { return task; }
+
 }  // namespace vxc::engine

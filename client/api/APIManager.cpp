@@ -26,12 +26,6 @@ platform::http::HttpClientOptions RequestTimeOuts(const VXCSettings& settings) {
             TimeOut(settings.RequestTimeoutSeconds(), defaults.totalTimeout)};
 }
 
-// The refresh chain awaits the fetch and wants no value.
-template <class T>
-engine::Task<void> DropResult(engine::Task<T> task) {
-    co_await task;
-}
-
 }  // namespace
 
 std::unique_ptr<APIManager::State>& APIManager::Built() {
@@ -56,19 +50,20 @@ const APIManager::State& APIManager::SetUp() {
         auto state = std::make_unique<State>();
         state->_onboardingService = std::make_unique<OnboardingService>(
             baseUrl, mocking, transport,
-            OnboardingService::Refreshes{[] { return FetchAliens(); }, [] { return DropResult(GetTimerVariables()); },
-                                         [] { return DropResult(GetDailyTasks()); },
-                                         [] { return GetBattleArenaData(); }});
+            OnboardingService::Refreshes{
+                [] { return FetchAliens(); }, [] { return engine::DropResult(GetTimerVariables()); },
+                [] { return engine::DropResult(GetDailyTasks()); }, [] { return GetBattleArenaData(); }});
         state->_registrationService = std::make_unique<RegistrationService>(
             baseUrl, mocking, transport, settings.DeepLinkSchema(),
             RegistrationService::AfterLoginSteps{
                 [] { return FetchAliens(); }, [] { return FetchEggs(); },
-                [] { return DropResult(GetTimerVariables()); }, [] { return DropResult(GetDailyTasks()); },
-                [] { return GetBattleArenaData(); }, [] { return GetShop(); }, [] { return GetShopCoinPacks(); },
+                [] { return engine::DropResult(GetTimerVariables()); },
+                [] { return engine::DropResult(GetDailyTasks()); }, [] { return GetBattleArenaData(); },
+                [] { return GetShop(); }, [] { return GetShopCoinPacks(); },
                 [](int page, int pageSize, std::string next) {
-                    return DropResult(GetLeaderboard(page, pageSize, std::move(next)));
+                    return engine::DropResult(GetLeaderboard(page, pageSize, std::move(next)));
                 },
-                [] { return DropResult(GetProfile()); },
+                [] { return engine::DropResult(GetProfile()); },
                 [](int page, int pageSize, std::string next) {
                     return GetBattleArenaLeaderboard(page, pageSize, std::move(next));
                 },
@@ -79,7 +74,7 @@ const APIManager::State& APIManager::SetUp() {
         state->_combatService = std::make_unique<CombatService>(
             baseUrl, mocking, transport,
             CombatService::Refreshes{[] { return FetchAliens(); }, [] { return FetchEggs(); },
-                                     [] { return DropResult(GetDailyTasks()); },
+                                     [] { return engine::DropResult(GetDailyTasks()); },
                                      [] { return GetBattleArenaData(); }});
         state->_alienInventoryService = std::make_unique<AlienInventoryService>(
             baseUrl, mocking, transport, [] { return GetBattleArenaData(); });
@@ -134,7 +129,8 @@ void APIManager::InstallServerCallHooks() {
         OnResult<TwitterInitResponse> onReply;
         if (onSuccess) {
             onReply = [onSuccess = std::move(onSuccess)](const std::shared_ptr<TwitterInitResponse>& reply) {
-                onSuccess(reply->Redirect.empty() ? std::nullopt : std::optional<std::string>(reply->Redirect));
+                onSuccess(reply->Redirect.empty() ? std::nullopt
+                                                  : std::optional<std::string>(reply->Redirect));
             };
         }
         (void)InitTwitterLogin(std::move(onReply), std::move(onError));
@@ -177,12 +173,13 @@ engine::Task<std::shared_ptr<PlayerProfileData>> APIManager::GetProfile(OnResult
     return SetUp()._commonService->GetProfile(std::move(onSuccess), std::move(onError));
 }
 
-engine::Task<std::shared_ptr<MaintenanceData>> APIManager::GetMaintenanceInfo(OnResult<MaintenanceData> onSuccess,
-                                                                              OnError onError) {
+engine::Task<std::shared_ptr<MaintenanceData>> APIManager::GetMaintenanceInfo(
+    OnResult<MaintenanceData> onSuccess, OnError onError) {
     return SetUp()._commonService->GetMaintenanceInfo(std::move(onSuccess), std::move(onError));
 }
 
-engine::Task<std::shared_ptr<LeaderboardData>> APIManager::GetLeaderboard(int page, int pageSize, std::string next,
+engine::Task<std::shared_ptr<LeaderboardData>> APIManager::GetLeaderboard(int page, int pageSize,
+                                                                          std::string next,
                                                                           OnResult<LeaderboardData> onSuccess,
                                                                           OnError onError) {
     return SetUp()._commonService->GetLeaderboard(page, pageSize, std::move(next), std::move(onSuccess),
@@ -195,12 +192,16 @@ engine::Task<void> APIManager::GetBattleArenaData(OnResult<std::vector<BattleAre
 }
 
 engine::Task<std::shared_ptr<OwnedAlien>> APIManager::GetAlienData(std::string alienId,
-                                                                   OnResult<OwnedAlien> onSuccess, OnError onError) {
-    return SetUp()._alienInventoryService->GetAlienData(std::move(alienId), std::move(onSuccess), std::move(onError));
+                                                                   OnResult<OwnedAlien> onSuccess,
+                                                                   OnError onError) {
+    return SetUp()._alienInventoryService->GetAlienData(std::move(alienId), std::move(onSuccess),
+                                                        std::move(onError));
 }
 
-engine::Task<void> APIManager::DeleteAlien(std::string alienUID, std::function<void()> onSuccess, OnError onError) {
-    return SetUp()._alienInventoryService->DeleteAlien(std::move(alienUID), std::move(onSuccess), std::move(onError));
+engine::Task<void> APIManager::DeleteAlien(std::string alienUID, std::function<void()> onSuccess,
+                                           OnError onError) {
+    return SetUp()._alienInventoryService->DeleteAlien(std::move(alienUID), std::move(onSuccess),
+                                                       std::move(onError));
 }
 
 engine::Task<void> APIManager::FetchEggs(OnResult<EggData> onSuccess, OnError onError) {
@@ -209,16 +210,19 @@ engine::Task<void> APIManager::FetchEggs(OnResult<EggData> onSuccess, OnError on
 
 engine::Task<std::shared_ptr<Egg>> APIManager::ClaimHatchedEgg(std::string eggId, OnResult<Egg> onSuccess,
                                                                OnError onError) {
-    return SetUp()._alienInventoryService->ClaimHatchedEgg(std::move(eggId), std::move(onSuccess), std::move(onError));
+    return SetUp()._alienInventoryService->ClaimHatchedEgg(std::move(eggId), std::move(onSuccess),
+                                                           std::move(onError));
 }
 
 engine::Task<std::shared_ptr<Egg>> APIManager::StartIncubating(std::string eggId, OnResult<Egg> onSuccess,
                                                                OnError onError) {
-    return SetUp()._alienInventoryService->StartIncubating(std::move(eggId), std::move(onSuccess), std::move(onError));
+    return SetUp()._alienInventoryService->StartIncubating(std::move(eggId), std::move(onSuccess),
+                                                           std::move(onError));
 }
 
 engine::Task<void> APIManager::GetBattleArenaLeaderboard(int page, int pageSize, std::string next,
-                                                         OnResult<LeaderboardData> onSuccess, OnError onError) {
+                                                         OnResult<LeaderboardData> onSuccess,
+                                                         OnError onError) {
     return SetUp()._battleArenaService->GetBattleArenaLeaderboard(page, pageSize, std::move(next),
                                                                   std::move(onSuccess), std::move(onError));
 }
@@ -228,13 +232,16 @@ engine::Task<void> APIManager::GetBattleArenaReward(OnResult<std::vector<BattleA
     return SetUp()._battleArenaService->GetBattleArenaReward(std::move(onSuccess), std::move(onError));
 }
 
-engine::Task<void> APIManager::AckBattleArenaReward(std::string uid, std::function<void()> onSuccess, OnError onError) {
-    return SetUp()._battleArenaService->AckBattleArenaReward(std::move(uid), std::move(onSuccess), std::move(onError));
+engine::Task<void> APIManager::AckBattleArenaReward(std::string uid, std::function<void()> onSuccess,
+                                                    OnError onError) {
+    return SetUp()._battleArenaService->AckBattleArenaReward(std::move(uid), std::move(onSuccess),
+                                                             std::move(onError));
 }
 
 engine::Task<bool> APIManager::StartLookingForMatch(bool battleArenas, std::function<void()> onSuccess,
                                                     OnError onError) {
-    return SetUp()._matchmakingService->StartLookingForMatch(battleArenas, std::move(onSuccess), std::move(onError));
+    return SetUp()._matchmakingService->StartLookingForMatch(battleArenas, std::move(onSuccess),
+                                                             std::move(onError));
 }
 
 engine::Task<bool> APIManager::StopLookingForMatch(std::function<void()> onSuccess, OnError onError) {
@@ -255,11 +262,11 @@ engine::Task<void> APIManager::SendMatchAcceptedRequest(std::string matchId, std
                                                                  std::move(onError));
 }
 
-engine::Task<std::optional<std::string>> APIManager::PickAlien(std::string alienId, std::string matchId,
-                                                               std::function<void(const std::string&)> onSuccess,
-                                                               OnError onError) {
-    return SetUp()._matchmakingService->PickAlien(std::move(alienId), std::move(matchId), std::move(onSuccess),
-                                                  std::move(onError));
+engine::Task<std::optional<std::string>> APIManager::PickAlien(
+    std::string alienId, std::string matchId, std::function<void(const std::string&)> onSuccess,
+    OnError onError) {
+    return SetUp()._matchmakingService->PickAlien(std::move(alienId), std::move(matchId),
+                                                  std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<void> APIManager::SendBetAcceptRequest(std::string matchId, std::function<void()> onSuccess,
@@ -274,8 +281,10 @@ engine::Task<void> APIManager::SendBetDeclineRequest(std::string matchId, std::f
                                                               std::move(onError));
 }
 
-engine::Task<void> APIManager::GetBetDetail(std::string matchId, OnResult<BetDetail> onSuccess, OnError onError) {
-    return SetUp()._matchmakingService->GetBetDetail(std::move(matchId), std::move(onSuccess), std::move(onError));
+engine::Task<void> APIManager::GetBetDetail(std::string matchId, OnResult<BetDetail> onSuccess,
+                                            OnError onError) {
+    return SetUp()._matchmakingService->GetBetDetail(std::move(matchId), std::move(onSuccess),
+                                                     std::move(onError));
 }
 
 engine::Task<void> APIManager::GetUserDetail(OnResult<UserDetails> onSuccess, OnError onError) {
@@ -297,18 +306,20 @@ engine::Task<void> APIManager::PostCombatActionRequest(std::string matchId,
 
 engine::Task<void> APIManager::PostMatchesFwdRequest(std::string matchId, std::string state,
                                                      std::function<void()> onSuccess, OnError onError) {
-    return SetUp()._combatService->PostMatchesFwdRequest(std::move(matchId), std::move(state), std::move(onSuccess),
-                                                         std::move(onError));
+    return SetUp()._combatService->PostMatchesFwdRequest(std::move(matchId), std::move(state),
+                                                         std::move(onSuccess), std::move(onError));
 }
 
-engine::Task<void> APIManager::Surrender(std::string matchId, std::function<void()> onSuccess, OnError onError) {
+engine::Task<void> APIManager::Surrender(std::string matchId, std::function<void()> onSuccess,
+                                         OnError onError) {
     return SetUp()._combatService->Surrender(std::move(matchId), std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<std::shared_ptr<MatchResultData>> APIManager::GetMatchResult(std::string matchId,
                                                                           OnResult<MatchResultData> onSuccess,
                                                                           OnError onError) {
-    return SetUp()._combatService->GetMatchResult(std::move(matchId), std::move(onSuccess), std::move(onError));
+    return SetUp()._combatService->GetMatchResult(std::move(matchId), std::move(onSuccess),
+                                                  std::move(onError));
 }
 
 // ShopService.
@@ -316,7 +327,8 @@ engine::Task<void> APIManager::GetShop(OnResult<std::vector<ShopRaritySection>> 
     return SetUp()._shopService->GetShop(std::move(onSuccess), std::move(onError));
 }
 
-engine::Task<void> APIManager::GetShopCoinPacks(OnResult<std::vector<CoinPackItem>> onSuccess, OnError onError) {
+engine::Task<void> APIManager::GetShopCoinPacks(OnResult<std::vector<CoinPackItem>> onSuccess,
+                                                OnError onError) {
     return SetUp()._shopService->GetCoinPacks(std::move(onSuccess), std::move(onError));
 }
 
@@ -324,7 +336,8 @@ engine::Task<void> APIManager::GetShopUserItems(OnResult<ShopRewards> onSuccess,
     return SetUp()._shopService->GetShopUserItems(std::move(onSuccess), std::move(onError));
 }
 
-engine::Task<void> APIManager::AckShopUserItems(std::string uid, std::function<void()> onSuccess, OnError onError) {
+engine::Task<void> APIManager::AckShopUserItems(std::string uid, std::function<void()> onSuccess,
+                                                OnError onError) {
     return SetUp()._shopService->AckUserItems(std::move(uid), std::move(onSuccess), std::move(onError));
 }
 
@@ -481,11 +494,13 @@ engine::Task<std::shared_ptr<ConfirmShopItemInvestmentResponse>> APIManager::Con
 // OnboardingService.
 engine::Task<std::shared_ptr<SetUsernameSuccessResponse>> APIManager::SetUsername(
     std::string username, OnResult<SetUsernameSuccessResponse> onSuccess, OnError onError) {
-    return SetUp()._onboardingService->SetUsername(std::move(username), std::move(onSuccess), std::move(onError));
+    return SetUp()._onboardingService->SetUsername(std::move(username), std::move(onSuccess),
+                                                   std::move(onError));
 }
 
 engine::Task<std::shared_ptr<UserSetRegion>> APIManager::SetRegion(std::string region,
-                                                                   OnResult<UserSetRegion> onSuccess, OnError onError) {
+                                                                   OnResult<UserSetRegion> onSuccess,
+                                                                   OnError onError) {
     return SetUp()._onboardingService->SetRegion(std::move(region), std::move(onSuccess), std::move(onError));
 }
 
@@ -494,9 +509,11 @@ engine::Task<std::shared_ptr<std::vector<Alien>>> APIManager::GetOnboardingAlien
     return SetUp()._onboardingService->GetOnboardingAliens(std::move(onSuccess), std::move(onError));
 }
 
-engine::Task<std::optional<std::string>> APIManager::SetFirstAlien(std::string alien, std::function<void()> onSuccess,
+engine::Task<std::optional<std::string>> APIManager::SetFirstAlien(std::string alien,
+                                                                   std::function<void()> onSuccess,
                                                                    OnError onError) {
-    return SetUp()._onboardingService->SetFirstAlien(std::move(alien), std::move(onSuccess), std::move(onError));
+    return SetUp()._onboardingService->SetFirstAlien(std::move(alien), std::move(onSuccess),
+                                                     std::move(onError));
 }
 
 engine::Task<std::shared_ptr<UserOnboardingInfoResponse>> APIManager::GetOnboardingInfo(
@@ -509,16 +526,16 @@ engine::Task<void> APIManager::PatchOnboardingInfo(std::function<void()> onSucce
 }
 
 // ReferralService.
-engine::Task<std::shared_ptr<ReferrerRequest>> APIManager::PatchReferralCode(std::string userWalletAddress,
-                                                                             OnResult<ReferrerRequest> onSuccess,
-                                                                             OnError onError) {
+engine::Task<std::shared_ptr<ReferrerRequest>> APIManager::PatchReferralCode(
+    std::string userWalletAddress, OnResult<ReferrerRequest> onSuccess, OnError onError) {
     return SetUp()._referralService->PatchReferralCode(std::move(userWalletAddress), std::move(onSuccess),
                                                        std::move(onError));
 }
 
 engine::Task<std::optional<std::string>> APIManager::PostReferrerCode(
     std::string code, std::function<void(const std::string&)> onSuccess, OnError onError) {
-    return SetUp()._referralService->PostReferrerCode(std::move(code), std::move(onSuccess), std::move(onError));
+    return SetUp()._referralService->PostReferrerCode(std::move(code), std::move(onSuccess),
+                                                      std::move(onError));
 }
 
 // PlayerProfileService.
@@ -528,32 +545,33 @@ engine::Task<std::shared_ptr<PlayerWinrateResponse>> APIManager::GetPlayerWinrat
 }
 
 // SkillTreeService.
-engine::Task<std::shared_ptr<SkillTreeResponse>> APIManager::GetSkillTree(std::string ownedAlienId,
-                                                                          OnResult<SkillTreeResponse> onSuccess,
-                                                                          OnError onError) {
-    return SetUp()._skillTreeService->GetSkillTree(std::move(ownedAlienId), std::move(onSuccess), std::move(onError));
+engine::Task<std::shared_ptr<SkillTreeResponse>> APIManager::GetSkillTree(
+    std::string ownedAlienId, OnResult<SkillTreeResponse> onSuccess, OnError onError) {
+    return SetUp()._skillTreeService->GetSkillTree(std::move(ownedAlienId), std::move(onSuccess),
+                                                   std::move(onError));
 }
 
-engine::Task<void> APIManager::BuySkill(std::string ownedAlienId, std::string boonId, std::function<void()> onSuccess,
-                                        OnError onError) {
-    return SetUp()._skillTreeService->BuySkill(std::move(ownedAlienId), std::move(boonId), std::move(onSuccess),
-                                               std::move(onError));
+engine::Task<void> APIManager::BuySkill(std::string ownedAlienId, std::string boonId,
+                                        std::function<void()> onSuccess, OnError onError) {
+    return SetUp()._skillTreeService->BuySkill(std::move(ownedAlienId), std::move(boonId),
+                                               std::move(onSuccess), std::move(onError));
 }
 
-engine::Task<void> APIManager::TransmuteAliens(std::string ownedAlienId, std::vector<std::string> transmutedAlienIds,
+engine::Task<void> APIManager::TransmuteAliens(std::string ownedAlienId,
+                                               std::vector<std::string> transmutedAlienIds,
                                                std::function<void()> onSuccess, OnError onError) {
     return SetUp()._skillTreeService->TransmuteAlien(std::move(ownedAlienId), std::move(transmutedAlienIds),
                                                      std::move(onSuccess), std::move(onError));
 }
 
 // LuckyWheelService.
-engine::Task<std::shared_ptr<FreeSpinResponse>> APIManager::CheckFreeSpin(OnResult<FreeSpinResponse> onSuccess,
-                                                                          OnError onError) {
+engine::Task<std::shared_ptr<FreeSpinResponse>> APIManager::CheckFreeSpin(
+    OnResult<FreeSpinResponse> onSuccess, OnError onError) {
     return SetUp()._luckyWheelService->CheckFreeSpin(std::move(onSuccess), std::move(onError));
 }
 
-engine::Task<std::shared_ptr<FreeSpinResponse>> APIManager::CheckMobileFreeSpin(OnResult<FreeSpinResponse> onSuccess,
-                                                                                OnError onError) {
+engine::Task<std::shared_ptr<FreeSpinResponse>> APIManager::CheckMobileFreeSpin(
+    OnResult<FreeSpinResponse> onSuccess, OnError onError) {
     return SetUp()._luckyWheelService->CheckMobileFreeSpin(std::move(onSuccess), std::move(onError));
 }
 
@@ -563,8 +581,8 @@ engine::Task<std::shared_ptr<WheelSpinResponse>> APIManager::SpinWheel(std::stri
     return SetUp()._luckyWheelService->SpinWheel(std::move(uid), std::move(onSuccess), std::move(onError));
 }
 
-engine::Task<std::shared_ptr<WheelSpinResponse>> APIManager::MobileSpinWheel(OnResult<WheelSpinResponse> onSuccess,
-                                                                             OnError onError) {
+engine::Task<std::shared_ptr<WheelSpinResponse>> APIManager::MobileSpinWheel(
+    OnResult<WheelSpinResponse> onSuccess, OnError onError) {
     return SetUp()._luckyWheelService->MobileSpinWheel(std::move(onSuccess), std::move(onError));
 }
 
@@ -575,8 +593,8 @@ engine::Task<std::shared_ptr<WheelSpinResponse>> APIManager::FreeSpin(OnResult<W
 
 engine::Task<std::shared_ptr<DiscountPtsAvailableResponse>> APIManager::CheckWheelAvailablePoints(
     std::string walletAddress, OnResult<DiscountPtsAvailableResponse> onSuccess, OnError onError) {
-    return SetUp()._luckyWheelService->CheckWheelAvailablePoints(std::move(walletAddress), std::move(onSuccess),
-                                                                 std::move(onError));
+    return SetUp()._luckyWheelService->CheckWheelAvailablePoints(std::move(walletAddress),
+                                                                 std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<std::shared_ptr<CreateInvestmentResponse>> APIManager::CreateInvestment(
@@ -585,11 +603,9 @@ engine::Task<std::shared_ptr<CreateInvestmentResponse>> APIManager::CreateInvest
                                                         std::move(onError));
 }
 
-engine::Task<std::shared_ptr<WheelSpinResponse>> APIManager::ConfirmInvestment(std::string walletAddress,
-                                                                               std::string message,
-                                                                               std::string signature,
-                                                                               OnResult<WheelSpinResponse> onSuccess,
-                                                                               OnError onError) {
+engine::Task<std::shared_ptr<WheelSpinResponse>> APIManager::ConfirmInvestment(
+    std::string walletAddress, std::string message, std::string signature,
+    OnResult<WheelSpinResponse> onSuccess, OnError onError) {
     return SetUp()._luckyWheelService->ConfirmInvestment(std::move(walletAddress), std::move(message),
                                                          std::move(signature), std::move(onSuccess),
                                                          std::move(onError));
@@ -602,11 +618,10 @@ engine::Task<std::shared_ptr<DiscountPtsAvailableResponse>> APIManager::Discount
                                                           std::move(onError));
 }
 
-engine::Task<std::shared_ptr<DiscountEstimateResponse>> APIManager::EstimateDiscount(std::optional<std::string> uid,
-                                                                                     double points,
-                                                                                     std::function<void()> onSuccess,
-                                                                                     OnError onError) {
-    return SetUp()._discountService->EstimateDiscount(std::move(uid), points, std::move(onSuccess), std::move(onError));
+engine::Task<std::shared_ptr<DiscountEstimateResponse>> APIManager::EstimateDiscount(
+    std::optional<std::string> uid, double points, std::function<void()> onSuccess, OnError onError) {
+    return SetUp()._discountService->EstimateDiscount(std::move(uid), points, std::move(onSuccess),
+                                                      std::move(onError));
 }
 
 engine::Task<std::shared_ptr<DiscountEstimateResponse>> APIManager::EstimateDiscountMobile(
@@ -629,11 +644,12 @@ engine::Task<std::shared_ptr<DiscountCreateInvestmentResponse>> APIManager::Crea
 }
 
 engine::Task<std::shared_ptr<DiscountConfirmInvestmentResponse>> APIManager::DiscountConfirmInvestment(
-    std::optional<std::string> walletAddress, std::optional<std::string> message, std::optional<std::string> signature,
-    double investedPoints, std::optional<std::string> uid, std::function<void()> onSuccess, OnError onError) {
-    return SetUp()._discountService->DiscountConfirmInvestment(std::move(walletAddress), std::move(message),
-                                                               std::move(signature), investedPoints, std::move(uid),
-                                                               std::move(onSuccess), std::move(onError));
+    std::optional<std::string> walletAddress, std::optional<std::string> message,
+    std::optional<std::string> signature, double investedPoints, std::optional<std::string> uid,
+    std::function<void()> onSuccess, OnError onError) {
+    return SetUp()._discountService->DiscountConfirmInvestment(
+        std::move(walletAddress), std::move(message), std::move(signature), investedPoints, std::move(uid),
+        std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<bool> APIManager::DiscountExists(std::optional<std::string> uid, std::function<void()> onSuccess,
@@ -659,15 +675,14 @@ engine::Task<void> APIManager::ResetPasswordSubmit(std::string code, std::string
                                                              std::move(onSuccess), std::move(onError));
 }
 
-engine::Task<std::shared_ptr<UserDetailsResponse>> APIManager::GetUserDetails(OnResult<UserDetailsResponse> onSuccess,
-                                                                              OnError onError) {
+engine::Task<std::shared_ptr<UserDetailsResponse>> APIManager::GetUserDetails(
+    OnResult<UserDetailsResponse> onSuccess, OnError onError) {
     return SetUp()._registrationService->GetUserDetails(std::move(onSuccess), std::move(onError));
 }
 
-engine::Task<std::shared_ptr<PlayerOnboardData>> APIManager::RegisterUser(std::string code, std::string email,
-                                                                          std::string password,
-                                                                          OnResult<PlayerOnboardData> onSuccess,
-                                                                          OnError onError) {
+engine::Task<std::shared_ptr<PlayerOnboardData>> APIManager::RegisterUser(
+    std::string code, std::string email, std::string password, OnResult<PlayerOnboardData> onSuccess,
+    OnError onError) {
     return SetUp()._registrationService->RegisterUser(std::move(code), std::move(email), std::move(password),
                                                       std::move(onSuccess), std::move(onError));
 }
@@ -679,9 +694,10 @@ engine::Task<std::optional<std::string>> APIManager::RegisterUserRequest(
 }
 
 engine::Task<std::optional<std::string>> APIManager::UserEmailVerificationRequest(
-    std::string email, std::string password, std::function<void(const std::string&)> onSuccess, OnError onError) {
-    return SetUp()._registrationService->UserEmailVerificationRequest(std::move(email), std::move(password),
-                                                                      std::move(onSuccess), std::move(onError));
+    std::string email, std::string password, std::function<void(const std::string&)> onSuccess,
+    OnError onError) {
+    return SetUp()._registrationService->UserEmailVerificationRequest(
+        std::move(email), std::move(password), std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<std::optional<std::string>> APIManager::UserEmailVerification(
@@ -709,11 +725,12 @@ engine::Task<std::shared_ptr<TwitterInitResponse>> APIManager::InitTwitterLogin(
     return SetUp()._registrationService->InitTwitterLogin(std::move(onSuccess), std::move(onError));
 }
 
-engine::Task<std::shared_ptr<PlayerOnboardData>> APIManager::LoginUser(std::string email, std::string password,
+engine::Task<std::shared_ptr<PlayerOnboardData>> APIManager::LoginUser(std::string email,
+                                                                       std::string password,
                                                                        OnResult<PlayerOnboardData> onSuccess,
                                                                        OnError onError) {
-    return SetUp()._registrationService->LoginUser(std::move(email), std::move(password), std::move(onSuccess),
-                                                   std::move(onError));
+    return SetUp()._registrationService->LoginUser(std::move(email), std::move(password),
+                                                   std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<std::shared_ptr<PlayerOnboardData>> APIManager::LoginUserWithTwitter(

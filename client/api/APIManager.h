@@ -65,13 +65,13 @@ public:
         OnResult<DailyTaskData> onSuccess = nullptr, OnError onError = nullptr);
     static engine::Task<std::shared_ptr<TimeData>> GetTimerVariables(OnResult<TimeData> onSuccess = nullptr,
                                                                      OnError onError = nullptr);
-    static engine::Task<std::shared_ptr<PlayerProfileData>> GetProfile(OnResult<PlayerProfileData> onSuccess = nullptr,
-                                                                       OnError onError = nullptr);
+    static engine::Task<std::shared_ptr<PlayerProfileData>> GetProfile(
+        OnResult<PlayerProfileData> onSuccess = nullptr, OnError onError = nullptr);
     static engine::Task<std::shared_ptr<MaintenanceData>> GetMaintenanceInfo(
         OnResult<MaintenanceData> onSuccess = nullptr, OnError onError = nullptr);
-    static engine::Task<std::shared_ptr<LeaderboardData>> GetLeaderboard(int page, int pageSize, std::string next,
-                                                                         OnResult<LeaderboardData> onSuccess = nullptr,
-                                                                         OnError onError = nullptr);
+    static engine::Task<std::shared_ptr<LeaderboardData>> GetLeaderboard(
+        int page, int pageSize, std::string next, OnResult<LeaderboardData> onSuccess = nullptr,
+        OnError onError = nullptr);
     // BattleArenaService.
     static engine::Task<void> GetBattleArenaData(OnResult<std::vector<BattleArenaData>> onSuccess = nullptr,
                                                  OnError onError = nullptr);
@@ -83,37 +83,46 @@ public:
     static engine::Task<void> DeleteAlien(std::string alienUID, std::function<void()> onSuccess = nullptr,
                                           OnError onError = nullptr);
     static engine::Task<void> FetchEggs(OnResult<EggData> onSuccess = nullptr, OnError onError = nullptr);
-    static engine::Task<std::shared_ptr<Egg>> ClaimHatchedEgg(std::string eggId, OnResult<Egg> onSuccess = nullptr,
+    static engine::Task<std::shared_ptr<Egg>> ClaimHatchedEgg(std::string eggId,
+                                                              OnResult<Egg> onSuccess = nullptr,
                                                               OnError onError = nullptr);
-    static engine::Task<std::shared_ptr<Egg>> StartIncubating(std::string eggId, OnResult<Egg> onSuccess = nullptr,
+    static engine::Task<std::shared_ptr<Egg>> StartIncubating(std::string eggId,
+                                                              OnResult<Egg> onSuccess = nullptr,
                                                               OnError onError = nullptr);
     static engine::Task<void> GetBattleArenaLeaderboard(int page, int pageSize, std::string next,
                                                         OnResult<LeaderboardData> onSuccess = nullptr,
                                                         OnError onError = nullptr);
-    static engine::Task<void> GetBattleArenaReward(OnResult<std::vector<BattleArenaRewards>> onSuccess = nullptr,
-                                                   OnError onError = nullptr);
+    static engine::Task<void> GetBattleArenaReward(
+        OnResult<std::vector<BattleArenaRewards>> onSuccess = nullptr, OnError onError = nullptr);
     static engine::Task<void> AckBattleArenaReward(std::string uid, std::function<void()> onSuccess = nullptr,
                                                    OnError onError = nullptr);
 
     // MatchmakingService.
-    static engine::Task<bool> StartLookingForMatch(bool battleArenas, std::function<void()> onSuccess = nullptr,
+    static engine::Task<bool> StartLookingForMatch(bool battleArenas,
+                                                   std::function<void()> onSuccess = nullptr,
                                                    OnError onError = nullptr);
     static engine::Task<bool> StopLookingForMatch(std::function<void()> onSuccess = nullptr,
                                                   OnError onError = nullptr);
-    static engine::Task<bool> GetOngoingMatch(OnResult<WaitlistData> onSuccess = nullptr, OnError onError = nullptr);
-    static engine::Task<void> GetMatchStatus(OnResult<GameStatusData> onSuccess = nullptr, OnError onError = nullptr);
-    static engine::Task<void> SendMatchAcceptedRequest(std::string matchId, std::function<void()> onSuccess = nullptr,
+    static engine::Task<bool> GetOngoingMatch(OnResult<WaitlistData> onSuccess = nullptr,
+                                              OnError onError = nullptr);
+    static engine::Task<void> GetMatchStatus(OnResult<GameStatusData> onSuccess = nullptr,
+                                             OnError onError = nullptr);
+    static engine::Task<void> SendMatchAcceptedRequest(std::string matchId,
+                                                       std::function<void()> onSuccess = nullptr,
                                                        OnError onError = nullptr);
     static engine::Task<std::optional<std::string>> PickAlien(
         std::string alienId, std::string matchId, std::function<void(const std::string&)> onSuccess = nullptr,
         OnError onError = nullptr);
-    static engine::Task<void> SendBetAcceptRequest(std::string matchId, std::function<void()> onSuccess = nullptr,
+    static engine::Task<void> SendBetAcceptRequest(std::string matchId,
+                                                   std::function<void()> onSuccess = nullptr,
                                                    OnError onError = nullptr);
-    static engine::Task<void> SendBetDeclineRequest(std::string matchId, std::function<void()> onSuccess = nullptr,
+    static engine::Task<void> SendBetDeclineRequest(std::string matchId,
+                                                    std::function<void()> onSuccess = nullptr,
                                                     OnError onError = nullptr);
     static engine::Task<void> GetBetDetail(std::string matchId, OnResult<BetDetail> onSuccess = nullptr,
                                            OnError onError = nullptr);
-    static engine::Task<void> GetUserDetail(OnResult<UserDetails> onSuccess = nullptr, OnError onError = nullptr);
+    static engine::Task<void> GetUserDetail(OnResult<UserDetails> onSuccess = nullptr,
+                                            OnError onError = nullptr);
     // CombatService.
     static engine::Task<void> PostSelectBoonRequest(std::string matchId, std::optional<std::string> boonUID,
                                                     std::function<void()> onSuccess = nullptr,
@@ -135,7 +144,8 @@ public:
     // Forwards to GetCoinPacks.
     static engine::Task<void> GetShopCoinPacks(OnResult<std::vector<CoinPackItem>> onSuccess = nullptr,
                                                OnError onError = nullptr);
-    static engine::Task<void> GetShopUserItems(OnResult<ShopRewards> onSuccess = nullptr, OnError onError = nullptr);
+    static engine::Task<void> GetShopUserItems(OnResult<ShopRewards> onSuccess = nullptr,
+                                               OnError onError = nullptr);
     // Forwards to AckUserItems.
     static engine::Task<void> AckShopUserItems(std::string uid, std::function<void()> onSuccess = nullptr,
                                                OnError onError = nullptr);
@@ -213,7 +223,8 @@ public:
 
     // OnboardingService.
     static engine::Task<std::shared_ptr<SetUsernameSuccessResponse>> SetUsername(
-        std::string username, OnResult<SetUsernameSuccessResponse> onSuccess = nullptr, OnError onError = nullptr);
+        std::string username, OnResult<SetUsernameSuccessResponse> onSuccess = nullptr,
+        OnError onError = nullptr);
     static engine::Task<std::shared_ptr<UserSetRegion>> SetRegion(std::string region,
                                                                   OnResult<UserSetRegion> onSuccess = nullptr,
                                                                   OnError onError = nullptr);
@@ -225,13 +236,16 @@ public:
     static engine::Task<std::shared_ptr<UserOnboardingInfoResponse>> GetOnboardingInfo(
         OnResult<UserOnboardingInfoResponse> onSuccess = nullptr, OnError onError = nullptr);
     // Forwards to PatchOnboardingInformation.
-    static engine::Task<void> PatchOnboardingInfo(std::function<void()> onSuccess = nullptr, OnError onError = nullptr);
+    static engine::Task<void> PatchOnboardingInfo(std::function<void()> onSuccess = nullptr,
+                                                  OnError onError = nullptr);
 
     // ReferralService.
     static engine::Task<std::shared_ptr<ReferrerRequest>> PatchReferralCode(
-        std::string userWalletAddress, OnResult<ReferrerRequest> onSuccess = nullptr, OnError onError = nullptr);
+        std::string userWalletAddress, OnResult<ReferrerRequest> onSuccess = nullptr,
+        OnError onError = nullptr);
     static engine::Task<std::optional<std::string>> PostReferrerCode(
-        std::string code, std::function<void(const std::string&)> onSuccess = nullptr, OnError onError = nullptr);
+        std::string code, std::function<void(const std::string&)> onSuccess = nullptr,
+        OnError onError = nullptr);
 
     // PlayerProfileService.
     // Forwards to GetWinRate.
@@ -244,27 +258,29 @@ public:
     static engine::Task<void> BuySkill(std::string ownedAlienId, std::string boonId,
                                        std::function<void()> onSuccess = nullptr, OnError onError = nullptr);
     // Forwards to TransmuteAlien.
-    static engine::Task<void> TransmuteAliens(std::string ownedAlienId, std::vector<std::string> transmutedAlienIds,
-                                              std::function<void()> onSuccess = nullptr, OnError onError = nullptr);
+    static engine::Task<void> TransmuteAliens(std::string ownedAlienId,
+                                              std::vector<std::string> transmutedAlienIds,
+                                              std::function<void()> onSuccess = nullptr,
+                                              OnError onError = nullptr);
 
     // LuckyWheelService.
-    static engine::Task<std::shared_ptr<FreeSpinResponse>> CheckFreeSpin(OnResult<FreeSpinResponse> onSuccess = nullptr,
-                                                                         OnError onError = nullptr);
+    static engine::Task<std::shared_ptr<FreeSpinResponse>> CheckFreeSpin(
+        OnResult<FreeSpinResponse> onSuccess = nullptr, OnError onError = nullptr);
     static engine::Task<std::shared_ptr<FreeSpinResponse>> CheckMobileFreeSpin(
         OnResult<FreeSpinResponse> onSuccess = nullptr, OnError onError = nullptr);
-    static engine::Task<std::shared_ptr<WheelSpinResponse>> SpinWheel(std::string uid,
-                                                                      OnResult<WheelSpinResponse> onSuccess = nullptr,
-                                                                      OnError onError = nullptr);
+    static engine::Task<std::shared_ptr<WheelSpinResponse>> SpinWheel(
+        std::string uid, OnResult<WheelSpinResponse> onSuccess = nullptr, OnError onError = nullptr);
     static engine::Task<std::shared_ptr<WheelSpinResponse>> MobileSpinWheel(
         OnResult<WheelSpinResponse> onSuccess = nullptr, OnError onError = nullptr);
-    static engine::Task<std::shared_ptr<WheelSpinResponse>> FreeSpin(OnResult<WheelSpinResponse> onSuccess = nullptr,
-                                                                     OnError onError = nullptr);
+    static engine::Task<std::shared_ptr<WheelSpinResponse>> FreeSpin(
+        OnResult<WheelSpinResponse> onSuccess = nullptr, OnError onError = nullptr);
     static engine::Task<std::shared_ptr<DiscountPtsAvailableResponse>> CheckWheelAvailablePoints(
         std::string walletAddress, OnResult<DiscountPtsAvailableResponse> onSuccess = nullptr,
         OnError onError = nullptr);
     // The one-address overload: the lucky wheel's.
     static engine::Task<std::shared_ptr<CreateInvestmentResponse>> CreateInvestment(
-        std::string walletAddress, OnResult<CreateInvestmentResponse> onSuccess = nullptr, OnError onError = nullptr);
+        std::string walletAddress, OnResult<CreateInvestmentResponse> onSuccess = nullptr,
+        OnError onError = nullptr);
     static engine::Task<std::shared_ptr<WheelSpinResponse>> ConfirmInvestment(
         std::string walletAddress, std::string message, std::string signature,
         OnResult<WheelSpinResponse> onSuccess = nullptr, OnError onError = nullptr);
@@ -292,28 +308,33 @@ public:
         std::optional<std::string> walletAddress, std::optional<std::string> message,
         std::optional<std::string> signature, double investedPoints, std::optional<std::string> uid,
         std::function<void()> onSuccess = nullptr, OnError onError = nullptr);
-    static engine::Task<bool> DiscountExists(std::optional<std::string> uid, std::function<void()> onSuccess = nullptr,
+    static engine::Task<bool> DiscountExists(std::optional<std::string> uid,
+                                             std::function<void()> onSuccess = nullptr,
                                              OnError onError = nullptr);
     static engine::Task<std::shared_ptr<std::vector<ActiveDiscountItem>>> GetActiveDiscountsList(
         std::function<void()> onSuccess = nullptr, OnError onError = nullptr);
 
     // RegistrationService.
-    static engine::Task<void> ResetPasswordRequest(std::string email, std::function<void()> onSuccess = nullptr,
+    static engine::Task<void> ResetPasswordRequest(std::string email,
+                                                   std::function<void()> onSuccess = nullptr,
                                                    OnError onError = nullptr);
     static engine::Task<void> ResetPasswordSubmit(std::string code, std::string password,
-                                                  std::function<void()> onSuccess = nullptr, OnError onError = nullptr);
+                                                  std::function<void()> onSuccess = nullptr,
+                                                  OnError onError = nullptr);
     static engine::Task<std::shared_ptr<UserDetailsResponse>> GetUserDetails(
         OnResult<UserDetailsResponse> onSuccess = nullptr, OnError onError = nullptr);
     static engine::Task<std::shared_ptr<PlayerOnboardData>> RegisterUser(
-        std::string code, std::string email, std::string password, OnResult<PlayerOnboardData> onSuccess = nullptr,
-        OnError onError = nullptr);
+        std::string code, std::string email, std::string password,
+        OnResult<PlayerOnboardData> onSuccess = nullptr, OnError onError = nullptr);
     static engine::Task<std::optional<std::string>> RegisterUserRequest(
-        std::string email, std::function<void(const std::string&)> onSuccess = nullptr, OnError onError = nullptr);
+        std::string email, std::function<void(const std::string&)> onSuccess = nullptr,
+        OnError onError = nullptr);
     static engine::Task<std::optional<std::string>> UserEmailVerificationRequest(
         std::string email, std::string password, std::function<void(const std::string&)> onSuccess = nullptr,
         OnError onError = nullptr);
     static engine::Task<std::optional<std::string>> UserEmailVerification(
-        std::string code, std::function<void(const std::string&)> onSuccess = nullptr, OnError onError = nullptr);
+        std::string code, std::function<void(const std::string&)> onSuccess = nullptr,
+        OnError onError = nullptr);
     static engine::Task<std::shared_ptr<PlayerOnboardData>> LoginWithRefreshToken(
         std::string refreshToken, std::chrono::system_clock::time_point bannedUntil,
         OnResult<PlayerOnboardData> onSuccess = nullptr, OnError onError = nullptr);
@@ -322,9 +343,9 @@ public:
         OnResult<PlayerOnboardData> onSuccess = nullptr, OnError onError = nullptr);
     static engine::Task<std::shared_ptr<TwitterInitResponse>> InitTwitterLogin(
         OnResult<TwitterInitResponse> onSuccess = nullptr, OnError onError = nullptr);
-    static engine::Task<std::shared_ptr<PlayerOnboardData>> LoginUser(std::string email, std::string password,
-                                                                      OnResult<PlayerOnboardData> onSuccess = nullptr,
-                                                                      OnError onError = nullptr);
+    static engine::Task<std::shared_ptr<PlayerOnboardData>> LoginUser(
+        std::string email, std::string password, OnResult<PlayerOnboardData> onSuccess = nullptr,
+        OnError onError = nullptr);
     static engine::Task<std::shared_ptr<PlayerOnboardData>> LoginUserWithTwitter(
         std::string authToken, std::string authVerifier, OnResult<PlayerOnboardData> onSuccess = nullptr,
         OnError onError = nullptr);

@@ -16,9 +16,10 @@ struct DiscountConfirmInvestmentResponse {
 
     static constexpr auto Fields() {
         using namespace platform::json;
-        return std::tuple{Field("discount_id", &DiscountConfirmInvestmentResponse::DiscountID),
-                          Field("discount_percentage", &DiscountConfirmInvestmentResponse::DiscountPercentage),
-                          Field("confirm_response", &DiscountConfirmInvestmentResponse::ConfirmResponse)};
+        return std::tuple{
+            Field("discount_id", &DiscountConfirmInvestmentResponse::DiscountID),
+            Field("discount_percentage", &DiscountConfirmInvestmentResponse::DiscountPercentage),
+            Field("confirm_response", &DiscountConfirmInvestmentResponse::ConfirmResponse)};
     }
 };
 

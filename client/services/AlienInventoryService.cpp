@@ -80,7 +80,8 @@ engine::Task<void> AlienInventoryService::DeleteAlien(std::string alienUID, OnSu
 }
 
 engine::Task<void> AlienInventoryService::FetchEggs(OnResult<EggData> onSuccess, OnError onError) const {
-    return Discard(ParseRequestAsync<EggData>("FetchEggs", Call{ENDPOINT_EGGS, {}, Method::GET, ERROR_FETCH_EGGS},
+    return Discard(ParseRequestAsync<EggData>("FetchEggs",
+                                              Call{ENDPOINT_EGGS, {}, Method::GET, ERROR_FETCH_EGGS},
                                               StoreEggs, std::move(onSuccess), std::move(onError)));
 }
 
@@ -102,8 +103,8 @@ engine::Task<std::shared_ptr<Egg>> AlienInventoryService::StartIncubating(std::s
     std::string body = platform::json::WriteText(EggPatchRequest{eggId});
     return ParseRequestAsync<Egg>(
         OPERATION,
-        Call{WithId(ENDPOINT_INCUBATING, eggId), std::move(body), Method::PATCH, ERROR_START_INCUBATING}, nullptr,
-        std::move(onSuccess), std::move(onError));
+        Call{WithId(ENDPOINT_INCUBATING, eggId), std::move(body), Method::PATCH, ERROR_START_INCUBATING},
+        nullptr, std::move(onSuccess), std::move(onError));
 }
 
 }  // namespace vxc

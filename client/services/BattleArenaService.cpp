@@ -58,8 +58,9 @@ engine::Task<void> BattleArenaService::GetBattleArenaLeaderboard(int page, int p
                                                                  OnError onError) const {
     static constexpr char OPERATION[] = "GetBattleArenaLeaderboard";
     // The request text; a GET carries no body, so the server learns the page from the link alone.
-    Call call{ENDPOINT_BATTLE_ARENA_LEADERBOARD, platform::json::WriteText(LeaderboardDataRequest{page, pageSize}),
-              Method::GET, ERROR_GET_BA_LEAERBOARD};
+    Call call{ENDPOINT_BATTLE_ARENA_LEADERBOARD,
+              platform::json::WriteText(LeaderboardDataRequest{page, pageSize}), Method::GET,
+              ERROR_GET_BA_LEAERBOARD};
     if (page != 0) {
         // A link from the reply is trusted only as far as the game server itself.
         const std::optional<UrlOrigin> link = UrlOrigin::Parse(next);
@@ -74,7 +75,8 @@ engine::Task<void> BattleArenaService::GetBattleArenaLeaderboard(int page, int p
                                                       std::move(onSuccess), std::move(onError)));
 }
 
-engine::Task<void> BattleArenaService::GetBattleArenaReward(OnResult<Rewards> onSuccess, OnError onError) const {
+engine::Task<void> BattleArenaService::GetBattleArenaReward(OnResult<Rewards> onSuccess,
+                                                            OnError onError) const {
     return Discard(ParseRequestAsync<Rewards>(
         "GetBattleArenaReward", Call{ENDPOINT_BATTLE_ARENA_REWARD, {}, Method::GET, ERROR_GET_BA_REWARD},
         QueueRewardPopups, std::move(onSuccess), std::move(onError)));

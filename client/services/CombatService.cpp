@@ -13,11 +13,10 @@
 #include "platform/json/Mapper.h"
 
 namespace vxc {
-namespace {
+namespace {}  // namespace
 
-}  // namespace
-
-engine::Task<void> CombatService::PostSelectBoonRequest(std::string matchId, std::optional<std::string> boonUID,
+engine::Task<void> CombatService::PostSelectBoonRequest(std::string matchId,
+                                                        std::optional<std::string> boonUID,
                                                         OnSuccess onSuccess, OnError onError) const {
     if (!RequireText("PostSelectBoonRequest", "matchId", matchId, onError, DETAIL_MATCH_ID_REQUIRED)) {
         return engine::Task<void>::FromResult();
@@ -47,10 +46,10 @@ engine::Task<void> CombatService::PostMatchesFwdRequest(std::string matchId, std
         !RequireText(OPERATION, "state", state, onError, DETAIL_STATE_REQUIRED)) {
         return engine::Task<void>::FromResult();
     }
-    return PassThroughRequestAsync(Call{WithId(ENDPOINT_POST_FWD, matchId),
-                                        platform::json::WriteText(MatchesFwdRequest{std::move(state)}),
-                                        Method::POST, ERROR_FWD_REQUEST},
-                                   std::move(onSuccess), std::move(onError));
+    return PassThroughRequestAsync(
+        Call{WithId(ENDPOINT_POST_FWD, matchId),
+             platform::json::WriteText(MatchesFwdRequest{std::move(state)}), Method::POST, ERROR_FWD_REQUEST},
+        std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<void> CombatService::Surrender(std::string matchId, OnSuccess onSuccess, OnError onError) const {
@@ -59,24 +58,26 @@ engine::Task<void> CombatService::Surrender(std::string matchId, OnSuccess onSuc
     }
     WaitlistData::DeleteWaitlistData();
     BattleArenaModeData::DeleteBattleArenaModeData();
-    return PassThroughRequestAsync(Call{WithId(ENDPOINT_SURRENDER, matchId), {}, Method::POST, ERROR_SURRENDER},
-                                   std::move(onSuccess), std::move(onError));
+    return PassThroughRequestAsync(
+        Call{WithId(ENDPOINT_SURRENDER, matchId), {}, Method::POST, ERROR_SURRENDER}, std::move(onSuccess),
+        std::move(onError));
 }
 
-engine::Task<std::shared_ptr<MatchResultData>> CombatService::GetMatchResult(std::string matchId,
-                                                                             OnResult<MatchResultData> onSuccess,
-                                                                             OnError onError) const {
+engine::Task<std::shared_ptr<MatchResultData>> CombatService::GetMatchResult(
+    std::string matchId, OnResult<MatchResultData> onSuccess, OnError onError) const {
     static constexpr char OPERATION[] = "GetMatchResult";
     if (!RequireText(OPERATION, "matchId", matchId, onError, DETAIL_MATCH_ID_REQUIRED)) {
         return engine::Task<std::shared_ptr<MatchResultData>>::FromResult(nullptr);
     }
-    return ReadResult(SendRequestAsync(WithId(ENDPOINT_MATCH_RESULT, matchId), "",
-                                       std::string(MethodName(Method::GET)), nullptr, nullptr, ERROR_MATCH_RESULT),
-                      FailureText(OPERATION, ""), _refreshes, std::move(onSuccess), std::move(onError));
+    return ReadResult(
+        SendRequestAsync(WithId(ENDPOINT_MATCH_RESULT, matchId), "", std::string(MethodName(Method::GET)),
+                         nullptr, nullptr, ERROR_MATCH_RESULT),
+        FailureText(OPERATION, ""), _refreshes, std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<std::shared_ptr<MatchResultData>> CombatService::ReadResult(engine::Task<ServiceReply> exchange,
-                                                                         std::string prefix, Refreshes refreshes,
+                                                                         std::string prefix,
+                                                                         Refreshes refreshes,
                                                                          OnResult<MatchResultData> onSuccess,
                                                                          OnError onError) {
     ServiceReply reply = co_await exchange;
@@ -104,8 +105,8 @@ engine::Task<std::shared_ptr<MatchResultData>> CombatService::ReadResult(engine:
                 const auto& account = storage->PlayerData->GetPlayerOnboardData();
                 cloud->UnsubscribeWaitlist(account ? account->UID().value_or("") : "");
             }
-            for (const auto* refresh : {&refreshes.FetchAliens, &refreshes.FetchEggs, &refreshes.GetDailyTasks,
-                                        &refreshes.GetBattleArenaData}) {
+            for (const auto* refresh : {&refreshes.FetchAliens, &refreshes.FetchEggs,
+                                        &refreshes.GetDailyTasks, &refreshes.GetBattleArenaData}) {
                 if (*refresh) co_await (*refresh)();
             }
             if (onSuccess) onSuccess(record);

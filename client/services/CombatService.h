@@ -73,15 +73,17 @@ public:
     // A null boonUID is sent as {"boon":null}.
     engine::Task<void> PostSelectBoonRequest(std::string matchId, std::optional<std::string> boonUID,
                                              OnSuccess onSuccess = nullptr, OnError onError = nullptr) const;
-    engine::Task<void> PostCombatActionRequest(std::string matchId, GlobalConstants::CombatActionType combatActionType,
-                                               OnSuccess onSuccess = nullptr, OnError onError = nullptr) const;
+    engine::Task<void> PostCombatActionRequest(std::string matchId,
+                                               GlobalConstants::CombatActionType combatActionType,
+                                               OnSuccess onSuccess = nullptr,
+                                               OnError onError = nullptr) const;
     // state: the MatchState member's name in lower case; checked after the match id.
-    engine::Task<void> PostMatchesFwdRequest(std::string matchId, std::string state, OnSuccess onSuccess = nullptr,
-                                             OnError onError = nullptr) const;
-    engine::Task<void> Surrender(std::string matchId, OnSuccess onSuccess = nullptr, OnError onError = nullptr) const;
-    engine::Task<std::shared_ptr<MatchResultData>> GetMatchResult(std::string matchId,
-                                                                  OnResult<MatchResultData> onSuccess = nullptr,
-                                                                  OnError onError = nullptr) const;
+    engine::Task<void> PostMatchesFwdRequest(std::string matchId, std::string state,
+                                             OnSuccess onSuccess = nullptr, OnError onError = nullptr) const;
+    engine::Task<void> Surrender(std::string matchId, OnSuccess onSuccess = nullptr,
+                                 OnError onError = nullptr) const;
+    engine::Task<std::shared_ptr<MatchResultData>> GetMatchResult(
+        std::string matchId, OnResult<MatchResultData> onSuccess = nullptr, OnError onError = nullptr) const;
 
 private:
     static engine::Task<std::shared_ptr<MatchResultData>> ReadResult(engine::Task<ServiceReply> exchange,

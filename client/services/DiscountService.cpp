@@ -14,7 +14,7 @@ namespace {
 
 engine::Task<bool> HasBody(engine::Task<ServiceReply> exchange) {
     const ServiceReply reply = co_await exchange;
-    co_return reply.Succeeded && reply.Body && !reply.Body->empty();
+    co_return reply.Succeeded&& reply.Body && !reply.Body->empty();
 }
 
 }  // namespace
@@ -32,45 +32,47 @@ engine::Task<std::shared_ptr<T>> DiscountService::ReadReply(engine::Task<Service
 
 engine::Task<ServiceReply> DiscountService::Exchange(std::string endpoint, std::string body, Method verb,
                                                      OnSuccess onSuccess, OnError onError) const {
-    return SendRequestAsync(std::move(endpoint), std::move(body), std::string(MethodName(verb)), std::move(onSuccess),
-                            std::move(onError), ERROR_DISCOUNT);
+    return SendRequestAsync(std::move(endpoint), std::move(body), std::string(MethodName(verb)),
+                            std::move(onSuccess), std::move(onError), ERROR_DISCOUNT);
 }
 
 engine::Task<std::shared_ptr<DiscountPtsAvailableResponse>> DiscountService::CheckAvailablePoints(
     Text walletAddress, OnSuccess onSuccess, OnError onError) const {
     std::string body = platform::json::WriteText(PointsAvailableRequest{std::move(walletAddress)});
-    return ReadReply<DiscountPtsAvailableResponse>(Exchange(ENDPOINT_DISCOUNT_POINTS_AVAILABLE, std::move(body),
-                                                            Method::POST, std::move(onSuccess), std::move(onError)));
+    return ReadReply<DiscountPtsAvailableResponse>(Exchange(ENDPOINT_DISCOUNT_POINTS_AVAILABLE,
+                                                            std::move(body), Method::POST,
+                                                            std::move(onSuccess), std::move(onError)));
 }
 
-engine::Task<std::shared_ptr<DiscountEstimateResponse>> DiscountService::EstimateDiscount(Text uid, double points,
-                                                                                          OnSuccess onSuccess,
-                                                                                          OnError onError) const {
+engine::Task<std::shared_ptr<DiscountEstimateResponse>> DiscountService::EstimateDiscount(
+    Text uid, double points, OnSuccess onSuccess, OnError onError) const {
     std::string body = platform::json::WriteText(DiscountEstimateRequest{std::move(uid), points});
-    return ReadReply<DiscountEstimateResponse>(
-        Exchange(ENDPOINT_DISCOUNT_ESTIMATE, std::move(body), Method::POST, std::move(onSuccess), std::move(onError)));
+    return ReadReply<DiscountEstimateResponse>(Exchange(
+        ENDPOINT_DISCOUNT_ESTIMATE, std::move(body), Method::POST, std::move(onSuccess), std::move(onError)));
 }
 
 engine::Task<std::shared_ptr<DiscountEstimateResponse>> DiscountService::EstimateDiscountMobile(
     Text uid, double points, OnSuccess onSuccess, OnError onError) const {
     std::string body = platform::json::WriteText(MobileDiscountEstimateRequest{points, std::move(uid)});
     return ReadReply<DiscountEstimateResponse>(Exchange(ENDPOINT_DISCOUNT_ESTIMATE_MOBILE, std::move(body),
-                                                        Method::POST, std::move(onSuccess), std::move(onError)));
+                                                        Method::POST, std::move(onSuccess),
+                                                        std::move(onError)));
 }
 
 engine::Task<std::shared_ptr<MobileDiscountCreateResponse>> DiscountService::CreateDiscountMobile(
     Text uid, double points, OnSuccess onSuccess, OnError onError) const {
     std::string body = platform::json::WriteText(MobileDiscountEstimateRequest{points, std::move(uid)});
     return ReadReply<MobileDiscountCreateResponse>(Exchange(ENDPOINT_DISCOUNT_CREATE_MOBILE, std::move(body),
-                                                            Method::POST, std::move(onSuccess), std::move(onError)));
+                                                            Method::POST, std::move(onSuccess),
+                                                            std::move(onError)));
 }
 
 engine::Task<std::shared_ptr<DiscountCreateInvestmentResponse>> DiscountService::CreateInvestment(
     Text walletAddress, double points, Text uid, OnSuccess onSuccess, OnError onError) const {
-    std::string body =
-        platform::json::WriteText(DiscountCreateInvestmentRequest{std::move(walletAddress), points, std::move(uid)});
-    return ReadReply<DiscountCreateInvestmentResponse>(
-        Exchange(ENDPOINT_CREATE_INVESTMENT, std::move(body), Method::POST, std::move(onSuccess), std::move(onError)));
+    std::string body = platform::json::WriteText(
+        DiscountCreateInvestmentRequest{std::move(walletAddress), points, std::move(uid)});
+    return ReadReply<DiscountCreateInvestmentResponse>(Exchange(
+        ENDPOINT_CREATE_INVESTMENT, std::move(body), Method::POST, std::move(onSuccess), std::move(onError)));
 }
 
 engine::Task<std::shared_ptr<DiscountConfirmInvestmentResponse>> DiscountService::DiscountConfirmInvestment(
@@ -78,8 +80,9 @@ engine::Task<std::shared_ptr<DiscountConfirmInvestmentResponse>> DiscountService
     OnError onError) const {
     std::string body = platform::json::WriteText(DiscountConfirmInvestmentRequest{
         std::move(walletAddress), std::move(message), std::move(signature), investedPoints, std::move(uid)});
-    return ReadReply<DiscountConfirmInvestmentResponse>(
-        Exchange(ENDPOINT_CONFIRM_INVESTMENT, std::move(body), Method::POST, std::move(onSuccess), std::move(onError)));
+    return ReadReply<DiscountConfirmInvestmentResponse>(Exchange(ENDPOINT_CONFIRM_INVESTMENT, std::move(body),
+                                                                 Method::POST, std::move(onSuccess),
+                                                                 std::move(onError)));
 }
 
 engine::Task<bool> DiscountService::DiscountExists(Text uid, OnSuccess onSuccess, OnError onError) const {

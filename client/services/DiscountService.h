@@ -86,18 +86,18 @@ public:
     engine::Task<std::shared_ptr<DiscountEstimateResponse>> EstimateDiscount(Text uid, double points,
                                                                              OnSuccess onSuccess = nullptr,
                                                                              OnError onError = nullptr) const;
-    engine::Task<std::shared_ptr<DiscountEstimateResponse>> EstimateDiscountMobile(Text uid, double points,
-                                                                                   OnSuccess onSuccess = nullptr,
-                                                                                   OnError onError = nullptr) const;
-    engine::Task<std::shared_ptr<MobileDiscountCreateResponse>> CreateDiscountMobile(Text uid, double points,
-                                                                                     OnSuccess onSuccess = nullptr,
-                                                                                     OnError onError = nullptr) const;
+    engine::Task<std::shared_ptr<DiscountEstimateResponse>> EstimateDiscountMobile(
+        Text uid, double points, OnSuccess onSuccess = nullptr, OnError onError = nullptr) const;
+    engine::Task<std::shared_ptr<MobileDiscountCreateResponse>> CreateDiscountMobile(
+        Text uid, double points, OnSuccess onSuccess = nullptr, OnError onError = nullptr) const;
     engine::Task<std::shared_ptr<DiscountCreateInvestmentResponse>> CreateInvestment(
-        Text walletAddress, double points, Text uid, OnSuccess onSuccess = nullptr, OnError onError = nullptr) const;
+        Text walletAddress, double points, Text uid, OnSuccess onSuccess = nullptr,
+        OnError onError = nullptr) const;
     engine::Task<std::shared_ptr<DiscountConfirmInvestmentResponse>> DiscountConfirmInvestment(
         Text walletAddress, Text message, Text signature, double investedPoints, Text uid,
         OnSuccess onSuccess = nullptr, OnError onError = nullptr) const;
-    engine::Task<bool> DiscountExists(Text uid, OnSuccess onSuccess = nullptr, OnError onError = nullptr) const;
+    engine::Task<bool> DiscountExists(Text uid, OnSuccess onSuccess = nullptr,
+                                      OnError onError = nullptr) const;
     engine::Task<std::shared_ptr<std::vector<ActiveDiscountItem>>> GetActiveDiscountsList(
         OnSuccess onSuccess = nullptr, OnError onError = nullptr) const;
 
@@ -105,8 +105,8 @@ private:
     template <class T>
     static engine::Task<std::shared_ptr<T>> ReadReply(engine::Task<ServiceReply> exchange);
 
-    engine::Task<ServiceReply> Exchange(std::string endpoint, std::string body, Method verb, OnSuccess onSuccess,
-                                        OnError onError) const;
+    engine::Task<ServiceReply> Exchange(std::string endpoint, std::string body, Method verb,
+                                        OnSuccess onSuccess, OnError onError) const;
 };
 
 }  // namespace vxc

@@ -39,7 +39,8 @@ engine::Task<void> RefreshCoins(std::function<engine::Task<std::optional<int>>()
 }  // namespace
 
 engine::Task<std::shared_ptr<WheelSpinResponse>> LuckyWheelService::ThenPassOn(
-    engine::Task<std::shared_ptr<WheelSpinResponse>> spin, std::shared_ptr<std::string> failure, OnError onError) {
+    engine::Task<std::shared_ptr<WheelSpinResponse>> spin, std::shared_ptr<std::string> failure,
+    OnError onError) {
     std::shared_ptr<WheelSpinResponse> record = co_await spin;
     if (!failure->empty()) {
         HandleError(*failure, onError);
@@ -48,11 +49,11 @@ engine::Task<std::shared_ptr<WheelSpinResponse>> LuckyWheelService::ThenPassOn(
     co_return record;
 }
 
-engine::Task<std::shared_ptr<FreeSpinResponse>> LuckyWheelService::CheckFreeSpin(OnResult<FreeSpinResponse> onSuccess,
-                                                                                 OnError onError) const {
+engine::Task<std::shared_ptr<FreeSpinResponse>> LuckyWheelService::CheckFreeSpin(
+    OnResult<FreeSpinResponse> onSuccess, OnError onError) const {
     return ParseRequestAsync<FreeSpinResponse>(
-        "CheckFreeSpin", Call{ENDPOINT_LUCKY_WHEEL_CHECK_FREE, {}, Method::GET, ERROR_LUCKY_WHEEL_CHECK_FREE}, nullptr,
-        std::move(onSuccess), std::move(onError));
+        "CheckFreeSpin", Call{ENDPOINT_LUCKY_WHEEL_CHECK_FREE, {}, Method::GET, ERROR_LUCKY_WHEEL_CHECK_FREE},
+        nullptr, std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<std::shared_ptr<FreeSpinResponse>> LuckyWheelService::CheckMobileFreeSpin(
@@ -63,13 +64,14 @@ engine::Task<std::shared_ptr<FreeSpinResponse>> LuckyWheelService::CheckMobileFr
         std::move(onSuccess), std::move(onError));
 }
 
-engine::Task<std::shared_ptr<WheelSpinResponse>> LuckyWheelService::SpinWheel(std::string uid,
-                                                                              OnResult<WheelSpinResponse> onSuccess,
-                                                                              OnError onError) const {
+engine::Task<std::shared_ptr<WheelSpinResponse>> LuckyWheelService::SpinWheel(
+    std::string uid, OnResult<WheelSpinResponse> onSuccess, OnError onError) const {
     static constexpr char OPERATION[] = "SpinWheel";
-    if (!RequireText(OPERATION, "uid", uid, onError, DETAIL_UID_REQUIRED)) return NoRecord<WheelSpinResponse>();
+    if (!RequireText(OPERATION, "uid", uid, onError, DETAIL_UID_REQUIRED))
+        return NoRecord<WheelSpinResponse>();
     std::string body = platform::json::WriteText(LuckyWheelSpinRequest{std::move(uid)});
-    Store<WheelSpinResponse> refresh = [fetchEggs = _refreshes.FetchEggs](std::shared_ptr<WheelSpinResponse>) {
+    Store<WheelSpinResponse> refresh = [fetchEggs =
+                                            _refreshes.FetchEggs](std::shared_ptr<WheelSpinResponse>) {
         return RefreshEggs(fetchEggs);
     };
     return ParseRequestAsync<WheelSpinResponse>(
@@ -81,25 +83,26 @@ engine::Task<std::shared_ptr<WheelSpinResponse>> LuckyWheelService::MobileSpinWh
     OnResult<WheelSpinResponse> onSuccess, OnError onError) const {
     static constexpr char OPERATION[] = "MobileSpinWheel";
     auto failure = std::make_shared<std::string>();
-    Store<WheelSpinResponse> refresh = [getUserCoins = _refreshes.GetUserCoins, failure,
-                                        prefix = FailureText(OPERATION, "")](std::shared_ptr<WheelSpinResponse>) {
-        return RefreshCoins(getUserCoins, failure, prefix);
-    };
+    Store<WheelSpinResponse> refresh =
+        [getUserCoins = _refreshes.GetUserCoins, failure, prefix = FailureText(OPERATION, "")](
+            std::shared_ptr<WheelSpinResponse>) { return RefreshCoins(getUserCoins, failure, prefix); };
     // The reward reaches the caller only once the balance is the server's.
-    OnResult<WheelSpinResponse> passOn = [onSuccess, failure](const std::shared_ptr<WheelSpinResponse>& record) {
+    OnResult<WheelSpinResponse> passOn = [onSuccess,
+                                          failure](const std::shared_ptr<WheelSpinResponse>& record) {
         if (failure->empty() && onSuccess) onSuccess(record);
     };
-    return ThenPassOn(ParseRequestAsync<WheelSpinResponse>(
-                          OPERATION, Call{ENDPOINT_LUCKY_WHEEL_MOBILE_SPIN, {}, Method::POST, ERROR_LUCKY_WHEEL_SPIN},
-                          std::move(refresh), std::move(passOn), onError),
-                      failure, onError);
+    return ThenPassOn(
+        ParseRequestAsync<WheelSpinResponse>(
+            OPERATION, Call{ENDPOINT_LUCKY_WHEEL_MOBILE_SPIN, {}, Method::POST, ERROR_LUCKY_WHEEL_SPIN},
+            std::move(refresh), std::move(passOn), onError),
+        failure, onError);
 }
 
-engine::Task<std::shared_ptr<WheelSpinResponse>> LuckyWheelService::FreeSpin(OnResult<WheelSpinResponse> onSuccess,
-                                                                             OnError onError) const {
+engine::Task<std::shared_ptr<WheelSpinResponse>> LuckyWheelService::FreeSpin(
+    OnResult<WheelSpinResponse> onSuccess, OnError onError) const {
     return ParseRequestAsync<WheelSpinResponse>(
-        "FreeSpin", Call{ENDPOINT_LUCKY_WHEEL_FREE_SPIN, {}, Method::POST, ERROR_LUCKY_WHEEL_FREE_SPIN}, nullptr,
-        std::move(onSuccess), std::move(onError));
+        "FreeSpin", Call{ENDPOINT_LUCKY_WHEEL_FREE_SPIN, {}, Method::POST, ERROR_LUCKY_WHEEL_FREE_SPIN},
+        nullptr, std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<std::shared_ptr<DiscountPtsAvailableResponse>> LuckyWheelService::CheckWheelAvailablePoints(
@@ -110,7 +113,8 @@ engine::Task<std::shared_ptr<DiscountPtsAvailableResponse>> LuckyWheelService::C
     }
     std::string body = platform::json::WriteText(PointsAvailableRequest{std::move(walletAddress)});
     return ParseRequestAsync<DiscountPtsAvailableResponse>(
-        OPERATION, Call{ENDPOINT_LUCKY_WHEEL_POINTS_AVAILABLE, std::move(body), Method::POST, ERROR_LUCKY_WHEEL},
+        OPERATION,
+        Call{ENDPOINT_LUCKY_WHEEL_POINTS_AVAILABLE, std::move(body), Method::POST, ERROR_LUCKY_WHEEL},
         nullptr, std::move(onSuccess), std::move(onError));
 }
 
@@ -122,13 +126,14 @@ engine::Task<std::shared_ptr<CreateInvestmentResponse>> LuckyWheelService::Creat
     }
     std::string body = platform::json::WriteText(PointsAvailableRequest{std::move(walletAddress)});
     return ParseRequestAsync<CreateInvestmentResponse>(
-        OPERATION, Call{ENDPOINT_LUCKY_WHEEL_CREATE_INVESTMENT, std::move(body), Method::POST, ERROR_LUCKY_WHEEL},
+        OPERATION,
+        Call{ENDPOINT_LUCKY_WHEEL_CREATE_INVESTMENT, std::move(body), Method::POST, ERROR_LUCKY_WHEEL},
         nullptr, std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<std::shared_ptr<WheelSpinResponse>> LuckyWheelService::ConfirmInvestment(
-    std::string walletAddress, std::string message, std::string signature, OnResult<WheelSpinResponse> onSuccess,
-    OnError onError) const {
+    std::string walletAddress, std::string message, std::string signature,
+    OnResult<WheelSpinResponse> onSuccess, OnError onError) const {
     static constexpr char OPERATION[] = "ConfirmInvestment";
     if (!RequireText(OPERATION, "walletAddress", walletAddress, onError, DETAIL_ADDRESS_REQUIRED) ||
         !RequireText(OPERATION, "message", message, onError, DETAIL_MESSAGE_REQUIRED) ||
@@ -138,7 +143,8 @@ engine::Task<std::shared_ptr<WheelSpinResponse>> LuckyWheelService::ConfirmInves
     std::string body = platform::json::WriteText(
         ConfirmInvestmentPayload{std::move(walletAddress), std::move(message), std::move(signature)});
     return ParseRequestAsync<WheelSpinResponse>(
-        OPERATION, Call{ENDPOINT_LUCKY_WHEEL_CONFIRM_INVESTMENT, std::move(body), Method::POST, ERROR_LUCKY_WHEEL},
+        OPERATION,
+        Call{ENDPOINT_LUCKY_WHEEL_CONFIRM_INVESTMENT, std::move(body), Method::POST, ERROR_LUCKY_WHEEL},
         nullptr, std::move(onSuccess), std::move(onError));
 }
 

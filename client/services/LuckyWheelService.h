@@ -61,7 +61,8 @@ public:
         "Something went wrong, please refresh the game and try purchasing again.";
     static constexpr char ERROR_LUCKY_WHEEL_CHECK_FREE[] =
         "Something went wrong, please refresh the game and try purchasing again.";
-    static constexpr char ERROR_LUCKY_WHEEL[] = "Something went wrong, please refresh the game and try again.";
+    static constexpr char ERROR_LUCKY_WHEEL[] =
+        "Something went wrong, please refresh the game and try again.";
 
     static constexpr char DETAIL_UID_REQUIRED[] = "Uid cannot be null or empty.";
     static constexpr char DETAIL_ADDRESS_REQUIRED[] = "Address cannot be null or empty.";
@@ -84,15 +85,14 @@ public:
         : BaseService(SERVICE_NAME, std::move(baseUrl), enableAPIMocking, std::move(transport)),
           _refreshes(std::move(refreshes)) {}
 
-    engine::Task<std::shared_ptr<FreeSpinResponse>> CheckFreeSpin(OnResult<FreeSpinResponse> onSuccess = nullptr,
-                                                                  OnError onError = nullptr) const;
+    engine::Task<std::shared_ptr<FreeSpinResponse>> CheckFreeSpin(
+        OnResult<FreeSpinResponse> onSuccess = nullptr, OnError onError = nullptr) const;
     engine::Task<std::shared_ptr<FreeSpinResponse>> CheckMobileFreeSpin(
         OnResult<FreeSpinResponse> onSuccess = nullptr, OnError onError = nullptr) const;
-    engine::Task<std::shared_ptr<WheelSpinResponse>> SpinWheel(std::string uid,
-                                                               OnResult<WheelSpinResponse> onSuccess = nullptr,
-                                                               OnError onError = nullptr) const;
-    engine::Task<std::shared_ptr<WheelSpinResponse>> MobileSpinWheel(OnResult<WheelSpinResponse> onSuccess = nullptr,
-                                                                     OnError onError = nullptr) const;
+    engine::Task<std::shared_ptr<WheelSpinResponse>> SpinWheel(
+        std::string uid, OnResult<WheelSpinResponse> onSuccess = nullptr, OnError onError = nullptr) const;
+    engine::Task<std::shared_ptr<WheelSpinResponse>> MobileSpinWheel(
+        OnResult<WheelSpinResponse> onSuccess = nullptr, OnError onError = nullptr) const;
     engine::Task<std::shared_ptr<WheelSpinResponse>> FreeSpin(OnResult<WheelSpinResponse> onSuccess = nullptr,
                                                               OnError onError = nullptr) const;
     engine::Task<std::shared_ptr<DiscountPtsAvailableResponse>> CheckWheelAvailablePoints(
@@ -101,10 +101,9 @@ public:
     engine::Task<std::shared_ptr<CreateInvestmentResponse>> CreateInvestment(
         std::string walletAddress, OnResult<CreateInvestmentResponse> onSuccess = nullptr,
         OnError onError = nullptr) const;
-    engine::Task<std::shared_ptr<WheelSpinResponse>> ConfirmInvestment(std::string walletAddress, std::string message,
-                                                                       std::string signature,
-                                                                       OnResult<WheelSpinResponse> onSuccess = nullptr,
-                                                                       OnError onError = nullptr) const;
+    engine::Task<std::shared_ptr<WheelSpinResponse>> ConfirmInvestment(
+        std::string walletAddress, std::string message, std::string signature,
+        OnResult<WheelSpinResponse> onSuccess = nullptr, OnError onError = nullptr) const;
 
 private:
     static engine::Task<std::shared_ptr<WheelSpinResponse>> ThenPassOn(

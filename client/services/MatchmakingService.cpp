@@ -87,8 +87,8 @@ engine::Task<bool> MatchmakingService::Search(std::string endpoint, Cancellation
         std::optional<std::string> token =
             storage != nullptr && storage->GameData ? storage->GameData->GetDeviceDetails() : std::nullopt;
         const std::string body = platform::json::WriteText(MatchRequest{std::move(token)});
-        auto exchange = SendRequestAsync(endpoint, body, std::string(MethodName(Method::POST)), nullptr, nullptr,
-                                         ERROR_SEARCH_MATCH);
+        auto exchange = SendRequestAsync(endpoint, body, std::string(MethodName(Method::POST)), nullptr,
+                                         nullptr, ERROR_SEARCH_MATCH);
         reply = co_await exchange;
         sent = true;
     } catch (...) {
@@ -150,8 +150,8 @@ engine::Task<bool> MatchmakingService::StopLookingForMatch(OnSuccess onSuccess, 
 
     LocalDataStorage* storage = LocalDataStorage::Instance();
     FirestoreData* firestore = storage != nullptr ? storage->FirestoreData.get() : nullptr;
-    const bool arenaMode =
-        firestore != nullptr && firestore->GetBattleArenaModeData() && firestore->GetBattleArenaModeData()->BattleArenaMode;
+    const bool arenaMode = firestore != nullptr && firestore->GetBattleArenaModeData() &&
+                           firestore->GetBattleArenaModeData()->BattleArenaMode;
     const std::optional<std::string> endpoint = ArenaPath(arenaMode);
 
     engine::Task<void> exchange;
@@ -166,8 +166,9 @@ engine::Task<bool> MatchmakingService::StopLookingForMatch(OnSuccess onSuccess, 
         }
         if (firestore->GetBattleArenaModeData()) firestore->GetBattleArenaModeData()->BattleArenaMode = false;
         if (!endpoint) throw std::runtime_error(DETAIL_NO_ARENA);
-        exchange = PassThroughRequestAsync(Call{*endpoint, {}, Method::DELETE, ERROR_SEARCH_MATCH, true, false},
-                                           std::move(onSuccess), std::move(onError));
+        exchange =
+            PassThroughRequestAsync(Call{*endpoint, {}, Method::DELETE, ERROR_SEARCH_MATCH, true, false},
+                                    std::move(onSuccess), std::move(onError));
     } catch (...) {
         if (firestore != nullptr && firestore->GetBattleArenaModeData()) {
             firestore->GetBattleArenaModeData()->BattleArenaMode = false;
@@ -181,17 +182,19 @@ engine::Task<bool> MatchmakingService::StopLookingForMatch(OnSuccess onSuccess, 
     }(std::move(exchange));
 }
 
-engine::Task<bool> MatchmakingService::GetOngoingMatch(OnResult<WaitlistData> onSuccess, OnError onError) const {
+engine::Task<bool> MatchmakingService::GetOngoingMatch(OnResult<WaitlistData> onSuccess,
+                                                       OnError onError) const {
     auto fetch = ParseRequestAsync<WaitlistData>(
-        "GetOngoingMatch", Call{ENDPOINT_MATCH, {}, Method::GET, ERROR_GET_ONGOING_MATCH, true, false}, nullptr,
-        std::move(onSuccess), std::move(onError));
+        "GetOngoingMatch", Call{ENDPOINT_MATCH, {}, Method::GET, ERROR_GET_ONGOING_MATCH, true, false},
+        nullptr, std::move(onSuccess), std::move(onError));
     return [](engine::Task<std::shared_ptr<WaitlistData>> request) -> engine::Task<bool> {
         std::shared_ptr<WaitlistData> record = co_await request;
         co_return record && record->Match.has_value();
     }(std::move(fetch));
 }
 
-engine::Task<void> MatchmakingService::GetMatchStatus(OnResult<GameStatusData> onSuccess, OnError onError) const {
+engine::Task<void> MatchmakingService::GetMatchStatus(OnResult<GameStatusData> onSuccess,
+                                                      OnError onError) const {
     Store<GameStatusData> store = [](std::shared_ptr<GameStatusData> record) -> engine::Task<void> {
         LocalDataStorage* storage = LocalDataStorage::Instance();
         if (storage != nullptr && storage->GameData) storage->GameData->SetGameStatusData(std::move(record));
@@ -207,9 +210,8 @@ engine::Task<void> MatchmakingService::PassThrough(std::string operation, const 
     if (!RequireText(operation, "matchId", matchId, onError, DETAIL_MATCH_ID_REQUIRED)) {
         return engine::Task<void>::FromResult();
     }
-    return PassThroughRequestAsync(
-        Call{WithId(endpoint, matchId), {}, Method::POST, errorMessage},
-        std::move(onSuccess), std::move(onError));
+    return PassThroughRequestAsync(Call{WithId(endpoint, matchId), {}, Method::POST, errorMessage},
+                                   std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<void> MatchmakingService::SendMatchAcceptedRequest(std::string matchId, OnSuccess onSuccess,
@@ -230,8 +232,9 @@ engine::Task<void> MatchmakingService::SendBetDeclineRequest(std::string matchId
                        std::move(onSuccess), std::move(onError));
 }
 
-engine::Task<std::optional<std::string>> MatchmakingService::PickAlien(std::string alienId, std::string matchId,
-                                                                       OnText onSuccess, OnError onError) const {
+engine::Task<std::optional<std::string>> MatchmakingService::PickAlien(std::string alienId,
+                                                                       std::string matchId, OnText onSuccess,
+                                                                       OnError onError) const {
     static constexpr char OPERATION[] = "PickAlien";
     if (!RequireText(OPERATION, "alienId", alienId, onError, DETAIL_ALIEN_ID_REQUIRED) ||
         !RequireText(OPERATION, "matchId", matchId, onError, DETAIL_MATCH_ID_REQUIRED)) {
@@ -258,8 +261,8 @@ engine::Task<void> MatchmakingService::GetBetDetail(std::string matchId, OnResul
         co_return;
     };
     return Discard(ParseRequestAsync<BetDetail>(
-        OPERATION, Call{WithId(ENDPOINT_BET_DETAIL, matchId), {}, Method::GET, ERROR_GET_BET_DETAILS},
-        store, std::move(onSuccess), std::move(onError)));
+        OPERATION, Call{WithId(ENDPOINT_BET_DETAIL, matchId), {}, Method::GET, ERROR_GET_BET_DETAILS}, store,
+        std::move(onSuccess), std::move(onError)));
 }
 
 engine::Task<void> MatchmakingService::GetUserDetail(OnResult<UserDetails> onSuccess, OnError onError) const {

@@ -64,14 +64,17 @@ public:
     static constexpr char ENDPOINT_USER_DETAIL[] = "/user/detail/";
 
     static constexpr char ERROR_GET_ONGOING_MATCH[] =
-        "Unable to identify ongoing match details. Please try to re-enter the match through refreshing the game.";
+        "Unable to identify ongoing match details. Please try to re-enter the match through refreshing the "
+        "game.";
     static constexpr char ERROR_ACCEPT_REQUEST[] = "Unable to accept match. Please try again later.";
-    static constexpr char ERROR_PICK_ALIEN[] = "Unable to select alien. Please refresh the game to try again.";
+    static constexpr char ERROR_PICK_ALIEN[] =
+        "Unable to select alien. Please refresh the game to try again.";
     static constexpr char ERROR_CHOOSE_TO_BET[] =
         "Unable to select betting. Please refresh the game to try again.";
     static constexpr char ERROR_GET_BET_DETAILS[] =
         "Unable to get betting details. Please refresh the game to try again.";
-    static constexpr char ERROR_USER_DETAIL[] = "Unable to get user detail. Please refresh the game to try again.";
+    static constexpr char ERROR_USER_DETAIL[] =
+        "Unable to get user detail. Please refresh the game to try again.";
     static constexpr char ERROR_SEARCH_MATCH[] =
         "Unable to enter matchmaking. Please refresh the game to try again.";
 
@@ -82,7 +85,8 @@ public:
     // Arena mode needs an arena to address.
     static constexpr char DETAIL_NO_ARENA[] = "No battle arena to search in";
     // Followed by the fault's message. (Two spaces, as the log readers expect.)
-    static constexpr char STOP_ERROR[] = "[MatchmakingService] StopLookingForMatch:  Error stopping match search - ";
+    static constexpr char STOP_ERROR[] =
+        "[MatchmakingService] StopLookingForMatch:  Error stopping match search - ";
 
     MatchmakingService(std::string baseUrl, bool enableAPIMocking, HttpTransport transport)
         : BaseService(SERVICE_NAME, std::move(baseUrl), enableAPIMocking, std::move(transport)) {}
@@ -90,19 +94,23 @@ public:
     engine::Task<bool> StartLookingForMatch(bool battleArenas, OnSuccess onSuccess = nullptr,
                                             OnError onError = nullptr) const;
     engine::Task<bool> StopLookingForMatch(OnSuccess onSuccess = nullptr, OnError onError = nullptr) const;
-    engine::Task<bool> GetOngoingMatch(OnResult<WaitlistData> onSuccess = nullptr, OnError onError = nullptr) const;
-    engine::Task<void> GetMatchStatus(OnResult<GameStatusData> onSuccess = nullptr, OnError onError = nullptr) const;
+    engine::Task<bool> GetOngoingMatch(OnResult<WaitlistData> onSuccess = nullptr,
+                                       OnError onError = nullptr) const;
+    engine::Task<void> GetMatchStatus(OnResult<GameStatusData> onSuccess = nullptr,
+                                      OnError onError = nullptr) const;
     engine::Task<void> SendMatchAcceptedRequest(std::string matchId, OnSuccess onSuccess = nullptr,
                                                 OnError onError = nullptr) const;
     engine::Task<std::optional<std::string>> PickAlien(std::string alienId, std::string matchId,
-                                                       OnText onSuccess = nullptr, OnError onError = nullptr) const;
+                                                       OnText onSuccess = nullptr,
+                                                       OnError onError = nullptr) const;
     engine::Task<void> SendBetAcceptRequest(std::string matchId, OnSuccess onSuccess = nullptr,
                                             OnError onError = nullptr) const;
     engine::Task<void> SendBetDeclineRequest(std::string matchId, OnSuccess onSuccess = nullptr,
                                              OnError onError = nullptr) const;
     engine::Task<void> GetBetDetail(std::string matchId, OnResult<BetDetail> onSuccess = nullptr,
                                     OnError onError = nullptr) const;
-    engine::Task<void> GetUserDetail(OnResult<UserDetails> onSuccess = nullptr, OnError onError = nullptr) const;
+    engine::Task<void> GetUserDetail(OnResult<UserDetails> onSuccess = nullptr,
+                                     OnError onError = nullptr) const;
 
     // Whether a search request is under way.
     static bool IsLookingForMatch() { return _lookingForMatch; }

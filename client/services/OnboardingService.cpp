@@ -68,7 +68,8 @@ engine::Task<std::shared_ptr<SetUsernameSuccessResponse>> OnboardingService::Rea
                 StoreUsername(record->Username);
                 if (onSuccess) onSuccess(record);
             } catch (...) {
-                failure = prefix + DETAIL_UNEXPECTED_SUCCESS_ERROR + BaseService::FaultMessage(std::current_exception());
+                failure = prefix + DETAIL_UNEXPECTED_SUCCESS_ERROR +
+                          BaseService::FaultMessage(std::current_exception());
             }
             if (!failure.empty()) {
                 HandleError(failure, onError);

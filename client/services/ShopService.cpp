@@ -56,8 +56,7 @@ engine::Task<void> ShopService::GetShopUserItems(OnResult<ShopRewards> onSuccess
 engine::Task<void> ShopService::AckUserItems(std::string uid, OnSuccess onSuccess, OnError onError) const {
     if (!RequireText("AckUserItems", "uid", uid, onError, DETAIL_UID_REQUIRED)) co_return;
     // Built before the await: g++ 12 mishandles temporaries of aggregates inside co_await.
-    Call call{WithId(ENDPOINT_SHOP_USER_ITEMS_ACK, uid), "", Method::PATCH,
-              ERROR_ACK_USER_ITEMS};
+    Call call{WithId(ENDPOINT_SHOP_USER_ITEMS_ACK, uid), "", Method::PATCH, ERROR_ACK_USER_ITEMS};
     co_await PassThroughRequestAsync(std::move(call), std::move(onSuccess), std::move(onError));
 }
 

@@ -38,22 +38,22 @@ engine::Task<std::shared_ptr<SkillTreeResponse>> SkillTreeService::GetSkillTree(
         nullptr, std::move(onSuccess), std::move(onError), rules);
 }
 
-engine::Task<void> SkillTreeService::BuySkill(std::string ownedAlienId, std::string boonId, OnSuccess onSuccess,
-                                              OnError onError) const {
+engine::Task<void> SkillTreeService::BuySkill(std::string ownedAlienId, std::string boonId,
+                                              OnSuccess onSuccess, OnError onError) const {
     static constexpr char OPERATION[] = "BuySkill";
     if (!RequireNotEmpty(OPERATION, "ownedAlienId", ownedAlienId.empty(), onError) ||
         !RequireNotEmpty(OPERATION, "boonId", boonId.empty(), onError)) {
         return Nothing();
     }
     std::string body = platform::json::WriteText(BoonEnhanceRequest{std::move(boonId)});
-    return PassThroughRequestAsync(
-        Call{WithId(ENDPOINT_SKILL_TREE_ENHANCE, ownedAlienId), std::move(body), Method::POST, ERROR_SKILL_TREE_ENHANCE},
-        std::move(onSuccess), std::move(onError));
+    return PassThroughRequestAsync(Call{WithId(ENDPOINT_SKILL_TREE_ENHANCE, ownedAlienId), std::move(body),
+                                        Method::POST, ERROR_SKILL_TREE_ENHANCE},
+                                   std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<void> SkillTreeService::TransmuteAlien(std::string ownedAlienId,
-                                                    std::vector<std::string> transmutedAlienIds, OnSuccess onSuccess,
-                                                    OnError onError) const {
+                                                    std::vector<std::string> transmutedAlienIds,
+                                                    OnSuccess onSuccess, OnError onError) const {
     static constexpr char OPERATION[] = "TransmuteAlien";
     if (!RequireNotEmpty(OPERATION, "ownedAlienId", ownedAlienId.empty(), onError) ||
         !RequireNotEmpty(OPERATION, "transmutedAlienIds", transmutedAlienIds.empty(), onError)) {

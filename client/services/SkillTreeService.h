@@ -50,9 +50,9 @@ public:
     SkillTreeService(std::string baseUrl, bool enableAPIMocking, HttpTransport transport)
         : BaseService(SERVICE_NAME, std::move(baseUrl), enableAPIMocking, std::move(transport)) {}
 
-    engine::Task<std::shared_ptr<SkillTreeResponse>> GetSkillTree(std::string ownedAlienId,
-                                                                  OnResult<SkillTreeResponse> onSuccess = nullptr,
-                                                                  OnError onError = nullptr) const;
+    engine::Task<std::shared_ptr<SkillTreeResponse>> GetSkillTree(
+        std::string ownedAlienId, OnResult<SkillTreeResponse> onSuccess = nullptr,
+        OnError onError = nullptr) const;
     engine::Task<void> BuySkill(std::string ownedAlienId, std::string boonId, OnSuccess onSuccess = nullptr,
                                 OnError onError = nullptr) const;
     engine::Task<void> TransmuteAlien(std::string ownedAlienId, std::vector<std::string> transmutedAlienIds,

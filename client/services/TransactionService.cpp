@@ -92,7 +92,8 @@ engine::Task<std::shared_ptr<T>> ReadReply(engine::Task<ServiceReply> exchange, 
     }
     if (fault) {
         BaseService::HandleError(
-            wording.Unexpected + (wording.WithMessage ? BaseService::FaultMessage(fault) : std::string()), onError);
+            wording.Unexpected + (wording.WithMessage ? BaseService::FaultMessage(fault) : std::string()),
+            onError);
         co_return nullptr;
     }
     co_return record;
@@ -420,7 +421,8 @@ engine::Task<void> TransactionService::PurchaseIncubatorSlotWithCoins(std::strin
 
 engine::Task<void> TransactionService::PurchaseSeasonPassWithCoins(std::string txType, OnSuccess onSuccess,
                                                                    OnError onError) const {
-    return PayForTxType("PurchaseSeasonPassWithCoins", std::move(txType), std::move(onSuccess), std::move(onError));
+    return PayForTxType("PurchaseSeasonPassWithCoins", std::move(txType), std::move(onSuccess),
+                        std::move(onError));
 }
 
 engine::Task<void> TransactionService::PurchaseLuckyWheelSpinWithCoins(std::string txType,

@@ -210,8 +210,8 @@ private:
     bool CheckCoinPayment(std::string_view operation, std::string_view txType, std::string_view subject,
                           std::string_view subjectDetail, int multiplier, const OnError& onError) const;
     // The egg boosts differ only in their operation's name.
-    engine::Task<void> PayForEgg(std::string_view operation, std::string txType, std::string eggUid, int multiplier,
-                                 OnSuccess onSuccess, OnError onError) const;
+    engine::Task<void> PayForEgg(std::string_view operation, std::string txType, std::string eggUid,
+                                 int multiplier, OnSuccess onSuccess, OnError onError) const;
     // The payments that name only their transaction type.
     engine::Task<void> PayForTxType(std::string_view operation, std::string txType, OnSuccess onSuccess,
                                     OnError onError) const;

@@ -27,6 +27,7 @@
 namespace vxc::testing {
 namespace {
 
+using engine::DropResult;
 using OnError = APIManager::OnError;
 
 // The facade's services, typed, in the order of its set-up.
@@ -58,12 +59,6 @@ Services Typed() {
             static_cast<const SkillTreeService*>(s[12]),     static_cast<const PlayerProfileService*>(s[13])};
 }
 
-template <class T>
-engine::Task<void> Settle(engine::Task<T> task) {
-    co_await task;
-}
-engine::Task<void> Settle(engine::Task<void> task) { return task; }
-
 struct Row {
     std::string operation;
     std::function<engine::Task<void>(OnError)> viaFacade;
@@ -72,14 +67,16 @@ struct Row {
 
 // One row: the facade operation, the field of its service and the service operation, then the
 // arguments before the callbacks. onSuccess stays absent, as callers may leave it.
-#define FORWARDS(operation, field, serviceOperation, ...)                                                \
-    Row {                                                                                              \
-        #operation,                                                                                    \
-            [](OnError e) { return Settle(APIManager::operation(__VA_ARGS__ __VA_OPT__(, ) nullptr, e)); }, \
-            [](const Services& s, OnError e) {                                                         \
-                return Settle(s.field->serviceOperation(__VA_ARGS__ __VA_OPT__(, ) nullptr, e));        \
-            }                                                                                          \
-    }
+// clang-format off
+#define FORWARDS(operation, field, serviceOperation, ...)                                        \
+    Row{#operation,                                                                              \
+        [](OnError e) {                                                                          \
+            return DropResult(APIManager::operation(__VA_ARGS__ __VA_OPT__(,) nullptr, e));      \
+        },                                                                                       \
+        [](const Services& s, OnError e) {                                                       \
+            return DropResult(s.field->serviceOperation(__VA_ARGS__ __VA_OPT__(,) nullptr, e));  \
+        }}
+// clang-format on
 
 const std::chrono::system_clock::time_point BANNED_UNTIL{std::chrono::seconds(1'800'000'000)};
 
@@ -118,8 +115,8 @@ std::vector<Row> AllOperations() {
         FORWARDS(GetTransactionHash, transaction, GetTransactionHash, "tx-1"),
         FORWARDS(PatchStoreTransactionHash, transaction, PatchStoreTransactionHash, "tx-1", "hash-2"),
         FORWARDS(PatchStoreUserWallet, transaction, PatchStoreUserWallet, "w-1"),
-        FORWARDS(PostInitTransactionRequest, transaction, PostInitTransactionRequest, "t-1", 2, "al-3", "egg-4",
-                 "shop-5"),
+        FORWARDS(PostInitTransactionRequest, transaction, PostInitTransactionRequest, "t-1", 2, "al-3",
+                 "egg-4", "shop-5"),
         FORWARDS(PurchaseOnGooglePlay, transaction, PurchaseGooglePlay, "pt-1", "prod-2"),
         FORWARDS(PurchaseOnAppStore, transaction, PurchaseAppStore, "rcpt-1", "prod-2", "tid-3"),
         FORWARDS(PurchaseShopItemWithCoins, transaction, PurchaseShopItemWithCoins, "shop-1", "t-2", 3),

@@ -19,12 +19,8 @@
 namespace vxc::testing {
 namespace {
 
+using engine::DropResult;
 using engine::Task;
-
-template <class T>
-Task<void> Drop(Task<T> task) {
-    co_await task;
-}
 
 class AlienInventoryServiceTest : public ServiceFixture {
 protected:
@@ -58,11 +54,11 @@ struct Row {
 TEST_F(AlienInventoryServiceTest, EachOperationSendsItsRequestAndReportsItsFailures) {
     const std::vector<Row> rows = {
         {.name = "one alien",
-         .run = [](auto& s, auto onError) { return Drop(s.GetAlienData("a1", nullptr, onError)); },
+         .run = [](auto& s, auto onError) { return DropResult(s.GetAlienData("a1", nullptr, onError)); },
          .verb = "GET",
          .path = "/matches/alien/a1/"},
         {.name = "one alien without an id",
-         .run = [](auto& s, auto onError) { return Drop(s.GetAlienData("", nullptr, onError)); },
+         .run = [](auto& s, auto onError) { return DropResult(s.GetAlienData("", nullptr, onError)); },
          .error = "[AlienInventoryService] GetAlienData: alienId is required."},
         {.name = "aliens",
          .run = [](auto& s, auto onError) { return s.FetchAliens(nullptr, onError); },
@@ -85,32 +81,32 @@ TEST_F(AlienInventoryServiceTest, EachOperationSendsItsRequestAndReportsItsFailu
          .path = "/matches/eggs/",
          .error = "[AlienInventoryService] FetchEggs: Deserialized object is null"},
         {.name = "claim patches with an empty body",
-         .run = [](auto& s, auto onError) { return Drop(s.ClaimHatchedEgg("abc", nullptr, onError)); },
+         .run = [](auto& s, auto onError) { return DropResult(s.ClaimHatchedEgg("abc", nullptr, onError)); },
          .verb = "PATCH",
          .path = "/matches/eggs/abc/result/"},
         {.name = "claim, error status",
-         .run = [](auto& s, auto onError) { return Drop(s.ClaimHatchedEgg("abc", nullptr, onError)); },
+         .run = [](auto& s, auto onError) { return DropResult(s.ClaimHatchedEgg("abc", nullptr, onError)); },
          .reply = Reply(400, R"({"uid":"abc"})"),
          .verb = "PATCH",
          .path = "/matches/eggs/abc/result/",
          .error = "[AlienInventoryService] ClaimHatchedEgg: Request failed with HTTP status 400"},
         {.name = "claim without an id",
-         .run = [](auto& s, auto onError) { return Drop(s.ClaimHatchedEgg("", nullptr, onError)); },
+         .run = [](auto& s, auto onError) { return DropResult(s.ClaimHatchedEgg("", nullptr, onError)); },
          .error = "[AlienInventoryService] ClaimHatchedEgg: eggId is required."},
         {.name = "incubation sends the egg id",
-         .run = [](auto& s, auto onError) { return Drop(s.StartIncubating("abc", nullptr, onError)); },
+         .run = [](auto& s, auto onError) { return DropResult(s.StartIncubating("abc", nullptr, onError)); },
          .verb = "PATCH",
          .path = "/matches/eggs/abc/",
          .body = R"({"uid":"abc"})"},
         {.name = "incubation, broken reply",
-         .run = [](auto& s, auto onError) { return Drop(s.StartIncubating("abc", nullptr, onError)); },
+         .run = [](auto& s, auto onError) { return DropResult(s.StartIncubating("abc", nullptr, onError)); },
          .reply = Reply(200, "<html>"),
          .verb = "PATCH",
          .path = "/matches/eggs/abc/",
          .body = R"({"uid":"abc"})",
          .error = "[AlienInventoryService] StartIncubating: JSON deserialization failed - {*}"},
         {.name = "incubation without an id",
-         .run = [](auto& s, auto onError) { return Drop(s.StartIncubating("", nullptr, onError)); },
+         .run = [](auto& s, auto onError) { return DropResult(s.StartIncubating("", nullptr, onError)); },
          .error = "[AlienInventoryService] StartIncubating: eggId is required."},
         {.name = "delete without an id",
          .run = [](auto& s, auto onError) { return s.DeleteAlien("", nullptr, onError); },
@@ -166,8 +162,8 @@ TEST_F(AlienInventoryServiceTest, AliensAreStoredTwiceAnnouncedWithOneHealTimerP
 
 TEST_F(AlienInventoryServiceTest, FailedFetchesKeepTheStoredRecords) {
     _server.ScriptSequence("GET", "/matches/eggs/",
-                           {Reply(200, R"({"total_incubator_slots":2})"), Reply(500, R"({"total_incubator_slots":0})"),
-                            Reply(200, "")});
+                           {Reply(200, R"({"total_incubator_slots":2})"),
+                            Reply(500, R"({"total_incubator_slots":0})"), Reply(200, "")});
     _server.Script("GET", "/matches/aliens/", Reply(502, R"({"owned_aliens":[]})"));
     const AlienInventoryService service = Inventory();
     Await(service.FetchEggs());
@@ -195,8 +191,8 @@ TEST_F(AlienInventoryServiceTest, DeleteRefreshesAliensEggsAndArenasInOrderEvenW
     _server.Script("GET", "/matches/battle-arenas/", Reply(200, "[]"));
     bool succeeded = false;
     std::vector<std::string> errors;
-    Await(Inventory().DeleteAlien("a1", [&] { succeeded = true; },
-                                  [&](const std::string& e) { errors.push_back(e); }));
+    Await(Inventory().DeleteAlien(
+        "a1", [&] { succeeded = true; }, [&](const std::string& e) { errors.push_back(e); }));
     EXPECT_TRUE(succeeded);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(Sent(), (std::vector<std::string>{"DELETE /matches/alien/delete/a1/", "GET /matches/aliens/",
@@ -215,7 +211,8 @@ TEST_F(AlienInventoryServiceTest, AFaultingRefreshEndsTheDeleteWithItsMessage) {
     });
     bool succeeded = false;
     std::vector<std::string> errors;
-    Await(service.DeleteAlien("a1", [&] { succeeded = true; }, [&](const std::string& e) { errors.push_back(e); }));
+    Await(service.DeleteAlien(
+        "a1", [&] { succeeded = true; }, [&](const std::string& e) { errors.push_back(e); }));
     EXPECT_FALSE(succeeded);
     ExpectTexts({"[AlienInventoryService] DeleteAlien: JSON deserialization failed - arenas down"}, errors);
 }

@@ -39,7 +39,9 @@ protected:
         });
     }
     GameData& Game() { return *LocalDataStorage::Instance()->GameData; }
-    Timer* SeasonEndTimer() { return TimerManager::Instance()->GetTimerById(TimerType::BattleArena, SEASON_END); }
+    Timer* SeasonEndTimer() {
+        return TimerManager::Instance()->GetTimerById(TimerType::BattleArena, SEASON_END);
+    }
 
     int _eggRefreshes = 0;
 };
@@ -77,18 +79,20 @@ TEST_F(BattleArenaServiceTest, EachOperationSendsItsRequestAndReportsItsFailures
          .verb = "GET",
          .path = "/matches/battle-arenas/leaderboard/"},
         {.name = "leaderboard page 2 follows the link as it is",
-         .run = [base](auto& s, auto onError) {
-             return s.GetBattleArenaLeaderboard(2, 50, base + "/matches/battle-arenas/leaderboard/?page=2",
-                                                nullptr, onError);
-         },
+         .run =
+             [base](auto& s, auto onError) {
+                 return s.GetBattleArenaLeaderboard(
+                     2, 50, base + "/matches/battle-arenas/leaderboard/?page=2", nullptr, onError);
+             },
          .reply = Reply(200, "{}"),
          .verb = "GET",
          .path = "/matches/battle-arenas/leaderboard/",
          .query = "page=2"},
         {.name = "a link without a trailing slash is not mended",
-         .run = [base](auto& s, auto onError) {
-             return s.GetBattleArenaLeaderboard(1, 50, base + "/lb", nullptr, onError);
-         },
+         .run =
+             [base](auto& s, auto onError) {
+                 return s.GetBattleArenaLeaderboard(1, 50, base + "/lb", nullptr, onError);
+             },
          .reply = Reply(200, "{}"),
          .verb = "GET",
          .path = "/lb"},
@@ -96,9 +100,11 @@ TEST_F(BattleArenaServiceTest, EachOperationSendsItsRequestAndReportsItsFailures
          .run = [](auto& s, auto onError) { return s.GetBattleArenaLeaderboard(3, 0, "", nullptr, onError); },
          .error = "[BattleArenaService] GetBattleArenaLeaderboard: Response is empty"},
         {.name = "a link to another host is not followed",
-         .run = [](auto& s, auto onError) {
-             return s.GetBattleArenaLeaderboard(2, 0, "http://elsewhere.invalid/lb/?page=2", nullptr, onError);
-         },
+         .run =
+             [](auto& s, auto onError) {
+                 return s.GetBattleArenaLeaderboard(2, 0, "http://elsewhere.invalid/lb/?page=2", nullptr,
+                                                    onError);
+             },
          .error = "[BattleArenaService] GetBattleArenaLeaderboard: Next page link is not on the game server"},
         {.name = "rewards",
          .run = [](auto& s, auto onError) { return s.GetBattleArenaReward(nullptr, onError); },
@@ -216,7 +222,8 @@ TEST_F(BattleArenaServiceTest, EachRewardOpensItsPopupInListOrderOnTheMainMenu) 
     }));
     engine().RunFrame();
     EXPECT_EQ(uids, (std::vector<std::string>{"r1", "r2"}));
-    EXPECT_EQ(engine::UI::ReadText("Canvas/Spawn/BattleArenaRewardScreen/XPText"), "11 XP") << engine::UI::Dump();
+    EXPECT_EQ(engine::UI::ReadText("Canvas/Spawn/BattleArenaRewardScreen/XPText"), "11 XP")
+        << engine::UI::Dump();
     EXPECT_EQ(engine::UI::ReadText("Canvas/Spawn/BattleArenaRewardScreen[1]/XPText"), "22 XP");
     EXPECT_TRUE(Logged(LogLevel::Error).empty());
 }
@@ -236,10 +243,11 @@ TEST_F(BattleArenaServiceTest, AFaultingEggsRefreshReportsInsteadOfSucceeding) {
     });
     bool succeeded = false;
     std::vector<std::string> errors;
-    Await(service.AckBattleArenaReward("r1", [&] { succeeded = true; },
-                                       [&](const std::string& e) { errors.push_back(e); }));
+    Await(service.AckBattleArenaReward(
+        "r1", [&] { succeeded = true; }, [&](const std::string& e) { errors.push_back(e); }));
     EXPECT_FALSE(succeeded);
-    ExpectTexts({"[BattleArenaService] AckBattleArenaReward: JSON deserialization failed - eggs down"}, errors);
+    ExpectTexts({"[BattleArenaService] AckBattleArenaReward: JSON deserialization failed - eggs down"},
+                errors);
 }
 
 }  // namespace

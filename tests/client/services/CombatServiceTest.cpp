@@ -63,9 +63,9 @@ TEST_F(CombatServiceTest, PostsCarryTheirBodiesToTheirPaths) {
     for (const auto& r : _server.Requests()) seen.push_back(r.verb + " " + r.path + " " + r.body);
     EXPECT_EQ(seen, (std::vector<std::string>{
                         R"(POST /matches/m1/attack/ {"attack":"defense"})",
-                        R"(POST /matches/m1/attack/ {"attack":"special"})", R"(POST /matches/m1/boon/ {"boon":"b3"})",
-                        R"(POST /matches/m1/boon/ {"boon":null})", R"(POST /matches/m1/fwd/ {"state":"ready"})",
-                        "POST /matches/m1/surrender/ "}));
+                        R"(POST /matches/m1/attack/ {"attack":"special"})",
+                        R"(POST /matches/m1/boon/ {"boon":"b3"})", R"(POST /matches/m1/boon/ {"boon":null})",
+                        R"(POST /matches/m1/fwd/ {"state":"ready"})", "POST /matches/m1/surrender/ "}));
     EXPECT_EQ(successes, 6);
     EXPECT_TRUE(errors.empty());
 }
@@ -122,7 +122,8 @@ TEST_F(CombatServiceTest, FailingMatchResultChangesNothing) {
     const std::vector<std::pair<ScriptedReply, std::string>> rows = {
         {Reply(200, ""), "[CombatService] GetMatchResult: Response is empty"},
         {Reply(200, "null"), "[CombatService] GetMatchResult: Deserialized object is null"},
-        {Reply(502, R"({"detail":"down"})"), "[CombatService] GetMatchResult: Request failed with HTTP status 502"},
+        {Reply(502, R"({"detail":"down"})"),
+         "[CombatService] GetMatchResult: Request failed with HTTP status 502"},
         {Reply(200, R"(["maintenance"])"), "[CombatService] GetMatchResult - Exception: {*}"},
     };
     StoreWaitlist();
@@ -142,8 +143,11 @@ TEST_F(CombatServiceTest, FailingMatchResultChangesNothing) {
 TEST_F(CombatServiceTest, FaultingRefreshReportsTheException) {
     _server.Script("GET", "/matches/m1/result/", Reply(200, "{}"));
     CombatService service(_server.BaseUrl(), false, _network.Transport(),
-                          {nullptr, [] { return engine::Task<void>::FromException(
-                                             std::make_exception_ptr(std::runtime_error("eggs down"))); },
+                          {nullptr,
+                           [] {
+                               return engine::Task<void>::FromException(
+                                   std::make_exception_ptr(std::runtime_error("eggs down")));
+                           },
                            nullptr, nullptr});
     EXPECT_EQ(Await(service.GetMatchResult("m1", nullptr, OnErr())), nullptr);
     EXPECT_EQ(errors, (std::vector<std::string>{"[CombatService] GetMatchResult - Exception: eggs down"}));

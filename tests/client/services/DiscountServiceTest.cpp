@@ -16,7 +16,9 @@ using engine::Task;
 
 class DiscountServiceTest : public ServiceFixture {
 protected:
-    DiscountService Discounts() const { return DiscountService(_server.BaseUrl(), false, _network.Transport()); }
+    DiscountService Discounts() const {
+        return DiscountService(_server.BaseUrl(), false, _network.Transport());
+    }
 
     // Runs the task to its end; true when it faulted with the reply error.
     template <class T>
@@ -63,13 +65,15 @@ TEST_F(DiscountServiceTest, EachOperationSendsItsBodyAndYieldsTheRecord) {
          .path = "/shop/discounts/estimate/",
          .body = R"({"uid":"s1","points":5.0})"},
         {.name = "mobile estimate: coins first",
-         .run = [](auto& s, auto ok, auto err) { return HasRecord(s.EstimateDiscountMobile("abc", 3, ok, err)); },
+         .run = [](auto& s, auto ok,
+                   auto err) { return HasRecord(s.EstimateDiscountMobile("abc", 3, ok, err)); },
          .reply = R"({"amount":9.0})",
          .verb = "POST",
          .path = "/shop/discounts/mobile/estimate/",
          .body = R"({"coins":3.0,"shop_item_uid":"abc"})"},
         {.name = "mobile create",
-         .run = [](auto& s, auto ok, auto err) { return HasRecord(s.CreateDiscountMobile("abc", 2.5, ok, err)); },
+         .run = [](auto& s, auto ok,
+                   auto err) { return HasRecord(s.CreateDiscountMobile("abc", 2.5, ok, err)); },
          .reply = R"({"success":true})",
          .verb = "POST",
          .path = "/shop/discounts/mobile/create/",
@@ -82,8 +86,10 @@ TEST_F(DiscountServiceTest, EachOperationSendsItsBodyAndYieldsTheRecord) {
          .path = "/shop/discounts/create-investment/",
          .body = R"({"wallet_address":null,"invested_points":5.0,"shop_item_uid":"s1"})"},
         {.name = "confirmation",
-         .run = [](auto& s, auto ok,
-                   auto err) { return HasRecord(s.DiscountConfirmInvestment("0xA", "m", "sig", 5, "s1", ok, err)); },
+         .run =
+             [](auto& s, auto ok, auto err) {
+                 return HasRecord(s.DiscountConfirmInvestment("0xA", "m", "sig", 5, "s1", ok, err));
+             },
          .reply = R"({"discount_id":4})",
          .verb = "POST",
          .path = "/shop/discounts/confirm-investment/",
@@ -112,7 +118,8 @@ TEST_F(DiscountServiceTest, EachOperationSendsItsBodyAndYieldsTheRecord) {
         std::vector<std::string> errors;
         int successes = 0;
         const DiscountService service = Discounts();
-        EXPECT_TRUE(Await(row.run(service, [&] { ++successes; }, [&](const std::string& e) { errors.push_back(e); })));
+        EXPECT_TRUE(Await(row.run(
+            service, [&] { ++successes; }, [&](const std::string& e) { errors.push_back(e); })));
         ExpectExchange(row, sentBefore, errors);
         EXPECT_EQ(successes, 1);
     }
@@ -123,11 +130,13 @@ TEST_F(DiscountServiceTest, RepliesAreReadWithTheServersKeysAndTypes) {
     _server.Script("POST", "/shop/discounts/confirm-investment/",
                    Reply(200, R"({"discount_id":17,"discount_percentage":25,"confirm_response":)"
                               R"({"message":"ok","subtractedPoints":"5","pointsLeft":"95"}})"));
-    _server.Script("POST", "/shop/discounts/mobile/create/",
-                   Reply(200, R"({"success":true,"spend_coins":3.5,"discount_id":"d-17","discount_percentage":10})"));
-    _server.Script("GET", "/shop/discounts/active/",
-                   Reply(200, R"([{"item_uid":"s1","item_title":"Crate","item_price":300,"invested_points":20,)"
-                              R"("discount_percentage":15,"created_at":"2026-03-01T10:20:30Z","extra":true}])"));
+    _server.Script(
+        "POST", "/shop/discounts/mobile/create/",
+        Reply(200, R"({"success":true,"spend_coins":3.5,"discount_id":"d-17","discount_percentage":10})"));
+    _server.Script(
+        "GET", "/shop/discounts/active/",
+        Reply(200, R"([{"item_uid":"s1","item_title":"Crate","item_price":300,"invested_points":20,)"
+                   R"("discount_percentage":15,"created_at":"2026-03-01T10:20:30Z","extra":true}])"));
     const DiscountService service = Discounts();
     const auto confirmed = Await(service.DiscountConfirmInvestment("0xA", "m", "s", 5, "s1"));
     ASSERT_NE(confirmed, nullptr);
@@ -147,10 +156,10 @@ TEST_F(DiscountServiceTest, RepliesAreReadWithTheServersKeysAndTypes) {
     ASSERT_EQ(list->size(), 1u);
     EXPECT_EQ((*list)[0].ItemUid, "s1");
     EXPECT_EQ((*list)[0].ItemPrice, 300);
-    EXPECT_EQ((*list)[0].CreatedAt, platform::json::TimePoint(std::chrono::sys_days(std::chrono::year(2026) /
-                                                                                      3 / 1) +
-                                                              std::chrono::hours(10) + std::chrono::minutes(20) +
-                                                              std::chrono::seconds(30)));
+    EXPECT_EQ((*list)[0].CreatedAt,
+              platform::json::TimePoint(std::chrono::sys_days(std::chrono::year(2026) / 3 / 1) +
+                                        std::chrono::hours(10) + std::chrono::minutes(20) +
+                                        std::chrono::seconds(30)));
 }
 
 TEST_F(DiscountServiceTest, EmptyOrNullRepliesGiveNoRecordAfterOnSuccess) {
@@ -165,7 +174,8 @@ TEST_F(DiscountServiceTest, EmptyOrNullRepliesGiveNoRecordAfterOnSuccess) {
 
 TEST_F(DiscountServiceTest, AnErrorBodyIsNeverAPriceOrADiscount) {
     _server.Script("POST", "/shop/discounts/estimate/", Reply(500, R"({"detail":"down"})"));
-    _server.Script("POST", "/shop/discounts/mobile/create/", Reply(400, R"({"success":true,"discount_id":"x"})"));
+    _server.Script("POST", "/shop/discounts/mobile/create/",
+                   Reply(400, R"({"success":true,"discount_id":"x"})"));
     _server.Script("GET", "/shop/discounts/active/s1/", Reply(404, R"({"detail":"Not found."})"));
     std::vector<std::string> errors;
     bool succeeded = false;
@@ -176,7 +186,8 @@ TEST_F(DiscountServiceTest, AnErrorBodyIsNeverAPriceOrADiscount) {
     EXPECT_EQ(Await(service.CreateDiscountMobile("s1", 5, ok, onError)), nullptr);
     EXPECT_FALSE(Await(service.DiscountExists("s1", ok, onError)));
     EXPECT_FALSE(succeeded);
-    ExpectTexts({"API call attempt 1 failed: {*}", "API call attempt 1 failed: {*}", "API call attempt 1 failed: {*}"},
+    ExpectTexts({"API call attempt 1 failed: {*}", "API call attempt 1 failed: {*}",
+                 "API call attempt 1 failed: {*}"},
                 errors);
 }
 
@@ -200,10 +211,11 @@ TEST_F(DiscountServiceTest, AMissingOrUnreadableReplyFaultsTheTask) {
     // No reply after the retries: onError has the core's text, then the task faults.
     std::vector<std::string> errors;
     _network.FailNext(BaseService::MaxRetries, "NetworkError");
-    EXPECT_TRUE(FaultsWithReplyError(
-        Discounts().CheckAvailablePoints("0xA", nullptr, [&](const std::string& e) { errors.push_back(e); })));
-    ExpectTexts({"API call to '/shop/discounts/points-available/' failed after 3 attempt(s). No response returned."},
-                errors);
+    EXPECT_TRUE(FaultsWithReplyError(Discounts().CheckAvailablePoints(
+        "0xA", nullptr, [&](const std::string& e) { errors.push_back(e); })));
+    ExpectTexts(
+        {"API call to '/shop/discounts/points-available/' failed after 3 attempt(s). No response returned."},
+        errors);
 
     // DiscountExists reads no record and never faults: false.
     _network.FailNext(BaseService::MaxRetries, "NetworkError");

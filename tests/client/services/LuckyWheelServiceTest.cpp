@@ -19,12 +19,8 @@
 namespace vxc::testing {
 namespace {
 
+using engine::DropResult;
 using engine::Task;
-
-template <class T>
-Task<void> Drop(Task<T> task) {
-    co_await task;
-}
 
 class LuckyWheelServiceTest : public ServiceFixture {
 protected:
@@ -94,7 +90,8 @@ TEST_F(LuckyWheelServiceTest, EachOperationSendsItsRequestAndGivesNoRecordAfterA
          .verb = "POST",
          .path = "/lucky-wheel/mob-spin/"},
         {.name = "points",
-         .run = [](auto& s, auto onError) { return Erased(s.CheckWheelAvailablePoints("0xA", nullptr, onError)); },
+         .run = [](auto& s,
+                   auto onError) { return Erased(s.CheckWheelAvailablePoints("0xA", nullptr, onError)); },
          .reply = Reply(200, R"({"points":12.5})"),
          .verb = "POST",
          .path = "/lucky-wheel/points-available/",
@@ -106,8 +103,10 @@ TEST_F(LuckyWheelServiceTest, EachOperationSendsItsRequestAndGivesNoRecordAfterA
          .path = "/lucky-wheel/create-investment/",
          .body = R"({"wallet_address":"0xA"})"},
         {.name = "confirmation",
-         .run = [](auto& s,
-                   auto onError) { return Erased(s.ConfirmInvestment("0xA", "sign me", "sig", nullptr, onError)); },
+         .run =
+             [](auto& s, auto onError) {
+                 return Erased(s.ConfirmInvestment("0xA", "sign me", "sig", nullptr, onError));
+             },
          .reply = Reply(200, WIN),
          .verb = "POST",
          .path = "/lucky-wheel/confirm-investment/",
@@ -137,19 +136,23 @@ TEST_F(LuckyWheelServiceTest, EmptyArgumentsAreRefusedWithoutARequest) {
          .run = [](auto& s, auto onError) { return Erased(s.SpinWheel("", nullptr, onError)); },
          .error = "[LuckyWheelService] SpinWheel: Uid cannot be null or empty."},
         {.name = "points",
-         .run = [](auto& s, auto onError) { return Erased(s.CheckWheelAvailablePoints("", nullptr, onError)); },
+         .run = [](auto& s,
+                   auto onError) { return Erased(s.CheckWheelAvailablePoints("", nullptr, onError)); },
          .error = "[LuckyWheelService] CheckWheelAvailablePoints: Address cannot be null or empty."},
         {.name = "investment",
          .run = [](auto& s, auto onError) { return Erased(s.CreateInvestment("", nullptr, onError)); },
          .error = "[LuckyWheelService] CreateInvestment: Address cannot be null or empty."},
         {.name = "confirmation without anything",
-         .run = [](auto& s, auto onError) { return Erased(s.ConfirmInvestment("", "", "", nullptr, onError)); },
+         .run = [](auto& s,
+                   auto onError) { return Erased(s.ConfirmInvestment("", "", "", nullptr, onError)); },
          .error = "[LuckyWheelService] ConfirmInvestment: Address cannot be null or empty."},
         {.name = "confirmation without a message",
-         .run = [](auto& s, auto onError) { return Erased(s.ConfirmInvestment("0xA", "", "", nullptr, onError)); },
+         .run = [](auto& s,
+                   auto onError) { return Erased(s.ConfirmInvestment("0xA", "", "", nullptr, onError)); },
          .error = "[LuckyWheelService] ConfirmInvestment: Message cannot be null or empty."},
         {.name = "confirmation without a signature",
-         .run = [](auto& s, auto onError) { return Erased(s.ConfirmInvestment("0xA", "m", "", nullptr, onError)); },
+         .run = [](auto& s,
+                   auto onError) { return Erased(s.ConfirmInvestment("0xA", "m", "", nullptr, onError)); },
          .error = "[LuckyWheelService] ConfirmInvestment: Signature cannot be null or empty."},
     };
     for (const Row& row : rows) {
@@ -185,8 +188,8 @@ TEST_F(LuckyWheelServiceTest, AFailedSpinIsNeverAWin) {
         _server.Script("POST", "/lucky-wheel/free-spin/", c.reply);
         std::vector<std::string> errors;
         bool shown = false;
-        const auto spin =
-            Await(Wheel().FreeSpin([&](const auto&) { shown = true; }, [&](const std::string& e) { errors.push_back(e); }));
+        const auto spin = Await(Wheel().FreeSpin([&](const auto&) { shown = true; },
+                                                 [&](const std::string& e) { errors.push_back(e); }));
         EXPECT_EQ(spin, nullptr);
         EXPECT_FALSE(shown);
         ExpectTexts({c.error}, errors);
@@ -224,9 +227,10 @@ TEST_F(LuckyWheelServiceTest, EggSpinRefetchesTheEggsBeforeTheRewardIsShown) {
     _server.Script("GET", "/matches/eggs/", Reply(500, "{}"));
     bool shown = false;
     std::vector<std::string> errors;
-    EXPECT_NE(Await(Wheel().SpinWheel("abc", [&](const auto&) { shown = true; },
-                                      [&](const std::string& e) { errors.push_back(e); })),
-              nullptr);
+    EXPECT_NE(
+        Await(Wheel().SpinWheel(
+            "abc", [&](const auto&) { shown = true; }, [&](const std::string& e) { errors.push_back(e); })),
+        nullptr);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(errors.empty());
     ExpectTexts({"API call attempt 1 failed: {*}",
@@ -240,8 +244,8 @@ TEST_F(LuckyWheelServiceTest, CoinSpinTakesTheServersBalanceBeforeTheReward) {
     _server.Script("POST", "/lucky-wheel/mob-spin/", Reply(200, WIN));
     _coins = 70;
     std::optional<int> coinsWhenShown;
-    const auto spin =
-        Await(Wheel().MobileSpinWheel([&](const auto&) { coinsWhenShown = Player().GetPlayerOnboardData()->Coins(); }));
+    const auto spin = Await(Wheel().MobileSpinWheel(
+        [&](const auto&) { coinsWhenShown = Player().GetPlayerOnboardData()->Coins(); }));
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(coinsWhenShown, 70);
     EXPECT_EQ(_coinReads, 1);
@@ -255,8 +259,10 @@ TEST_F(LuckyWheelServiceTest, CoinSpinWithoutAFreshBalanceGivesNoReward) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"details unread", std::nullopt, true, "[LuckyWheelService] MobileSpinWheel: Deserialized object is null"},
-        {"no account record", 70, false, "[LuckyWheelService] MobileSpinWheel: LocalDataStorage Instance issues"},
+        {"details unread", std::nullopt, true,
+         "[LuckyWheelService] MobileSpinWheel: Deserialized object is null"},
+        {"no account record", 70, false,
+         "[LuckyWheelService] MobileSpinWheel: LocalDataStorage Instance issues"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,8 +293,9 @@ TEST_F(LuckyWheelServiceTest, AFailedCoinSpinReadsNoBalanceAndAFaultingShowIsRep
     StoreAccessToken("tok");
     _coins = 5;
     _server.Script("POST", "/lucky-wheel/mob-spin/", Reply(200, WIN));
-    EXPECT_EQ(Await(Wheel().MobileSpinWheel([](const auto&) { throw std::runtime_error("popup gone"); }, onError)),
-              nullptr);
+    EXPECT_EQ(
+        Await(Wheel().MobileSpinWheel([](const auto&) { throw std::runtime_error("popup gone"); }, onError)),
+        nullptr);
     ExpectTexts({"[LuckyWheelService] MobileSpinWheel: Request failed with HTTP status 409",
                  "[LuckyWheelService] MobileSpinWheel: JSON deserialization failed - popup gone"},
                 errors);

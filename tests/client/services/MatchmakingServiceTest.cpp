@@ -41,7 +41,8 @@ protected:
         FirebaseAndroidSolution::SetDefaultDatabase(nullptr);
     }
     void StartCloud() {
-        FirebaseAndroidSolution::SetDefaultDatabase(std::make_shared<platform::docdb::InMemoryDocumentDatabase>());
+        FirebaseAndroidSolution::SetDefaultDatabase(
+            std::make_shared<platform::docdb::InMemoryDocumentDatabase>());
         auto& object = engine::GameObject::Create("Firestore");
         _solution = &object.AddComponent<FirebaseAndroidSolution>();
         auto& webgl = object.AddComponent<FirebaseWebglSolution>();
@@ -55,7 +56,9 @@ protected:
         for (const auto& uid : uids) arenas.emplace_back().UID = uid;
         Storage().GameData->GetBattleArenasData()->SetBattleArenas(arenas);
     }
-    MatchmakingService Matchmaking() { return MatchmakingService(_server.BaseUrl(), false, _network.Transport()); }
+    MatchmakingService Matchmaking() {
+        return MatchmakingService(_server.BaseUrl(), false, _network.Transport());
+    }
 
     std::vector<std::string> errors;
     int successes = 0;
@@ -93,11 +96,13 @@ TEST_F(MatchmakingServiceTest, SearchRepliesWithoutAMatchOrFailingStoreNothing) 
         {Reply(200, R"({"match":null})"), true, ""},
         {Reply(200, R"({"match":""})"), true, ""},
         {Reply(200, ""), false, "[MatchmakingService] StartLookingForMatch: Response is empty"},
-        {Reply(200, R"(["maintenance"])"), false, "[MatchmakingService] StartLookingForMatch: Error during match search"},
+        {Reply(200, R"(["maintenance"])"), false,
+         "[MatchmakingService] StartLookingForMatch: Error during match search"},
         {Reply(503, R"({"detail":"x"})"), false,
          "[MatchmakingService] StartLookingForMatch: Request failed with HTTP status 503"},
         // A named match with no cloud solution to listen through.
-        {Reply(200, R"({"match":"m9"})"), false, "[MatchmakingService] StartLookingForMatch: Error during match search"},
+        {Reply(200, R"({"match":"m9"})"), false,
+         "[MatchmakingService] StartLookingForMatch: Error during match search"},
     };
     for (const Row& row : rows) {
         successes = 0;
@@ -106,7 +111,8 @@ TEST_F(MatchmakingServiceTest, SearchRepliesWithoutAMatchOrFailingStoreNothing) 
         auto service = Matchmaking();
         EXPECT_FALSE(Await(service.StartLookingForMatch(false, OnOk(), OnErr()))) << row.reply.body;
         EXPECT_EQ(successes, row.onSuccess ? 1 : 0) << row.reply.body;
-        EXPECT_EQ(errors, row.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.error});
+        EXPECT_EQ(errors,
+                  row.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.error});
         EXPECT_FALSE(MatchmakingService::IsLookingForMatch());
         if (row.reply.body != R"({"match":"m9"})") {
             EXPECT_FALSE(Storage().FirestoreData->GetWaitlistData()->Match);
@@ -155,10 +161,11 @@ TEST_F(MatchmakingServiceTest, ArenaModeWithoutArenasSendsNothingAndEndsIdle) {
     EXPECT_FALSE(Await(service.StartLookingForMatch(true, OnOk(), OnErr())));
     Storage().FirestoreData->GetBattleArenaModeData()->BattleArenaMode = true;
     EXPECT_TRUE(Await(service.StopLookingForMatch(OnOk(), OnErr())));
-    EXPECT_EQ(errors, (std::vector<std::string>{
-                          "[MatchmakingService] StartLookingForMatch: No battle arena to search in",
-                          "[MatchmakingService] StopLookingForMatch:  Error stopping match search - No battle arena "
-                          "to search in"}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  "[MatchmakingService] StartLookingForMatch: No battle arena to search in",
+                  "[MatchmakingService] StopLookingForMatch:  Error stopping match search - No battle arena "
+                  "to search in"}));
     EXPECT_FALSE(MatchmakingService::IsLookingForMatch());
     EXPECT_FALSE(Storage().FirestoreData->GetBattleArenaModeData()->BattleArenaMode);
     EXPECT_EQ(_server.RequestCount(), 0u);
@@ -178,10 +185,11 @@ TEST_F(MatchmakingServiceTest, OperationsHitTheirPathsAndCheckIds) {
     EXPECT_FALSE(Await(service.StopLookingForMatch(nullptr, OnErr())));
     std::vector<std::string> seen;
     for (const auto& r : _server.Requests()) seen.push_back(r.verb + " " + r.path + " " + r.body);
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        "POST /matches/m1/accept/ ", "POST /matches/m1/bet/accept/ ", "POST /matches/m1/bet/decline/ ",
-                        "GET /matches/m1/bet/detail/ ", "GET /matches/status/ ", "GET /user/detail/ ",
-                        "GET /matches/ ", R"(POST /matches/m1/alien/ {"alien":"al1"})", "DELETE /matches/ "}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"POST /matches/m1/accept/ ", "POST /matches/m1/bet/accept/ ",
+                                        "POST /matches/m1/bet/decline/ ", "GET /matches/m1/bet/detail/ ",
+                                        "GET /matches/status/ ", "GET /user/detail/ ", "GET /matches/ ",
+                                        R"(POST /matches/m1/alien/ {"alien":"al1"})", "DELETE /matches/ "}));
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_TRUE(Storage().GameData->GetBetDetails());
     EXPECT_TRUE(Storage().PlayerData->GetUserDetails());

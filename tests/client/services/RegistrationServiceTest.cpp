@@ -31,16 +31,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using Account = std::shared_ptr<PlayerOnboardData>;
+using engine::DropResult;
 
 // The reply of a sign-in; its tokens must never reach the log.
 constexpr char ACCOUNT[] =
     R"({"access":"acc-SECRET","refresh":"ref-SECRET","firebase_token":"cloud-SECRET","uid":"p2","name":"Ann"})";
 constexpr char CLOUD_TOKEN[] = "cloud-SECRET";
-
-template <class T>
-engine::Task<void> Drop(engine::Task<T> task) {
-    co_await task;
-}
 
 // Names the device the way the platform would; nothing is signed here.
 class FixedMetadataBridge : public MobileBridge {
@@ -163,7 +159,7 @@ TEST_F(RegistrationServiceTest, RequestsWithoutAStoredRecordSendTheirBodiesAndRe
          {"ok"}},
         {"sign-up code",
          [](auto& t, auto& s) {
-             return Drop(s.RegisterUserRequest("ann@example.com", t.OnText(), t.OnErr()));
+             return DropResult(s.RegisterUserRequest("ann@example.com", t.OnText(), t.OnErr()));
          },
          Reply(200, "Code sent"),
          "POST",
@@ -173,7 +169,7 @@ TEST_F(RegistrationServiceTest, RequestsWithoutAStoredRecordSendTheirBodiesAndRe
          {"Code sent"}},
         {"sign-up code: an error body is the text",
          [](auto& t, auto& s) {
-             return Drop(s.RegisterUserRequest("ann@example.com", t.OnText(), t.OnErr()));
+             return DropResult(s.RegisterUserRequest("ann@example.com", t.OnText(), t.OnErr()));
          },
          Reply(400, R"({"email":["taken"]})"),
          "POST",
@@ -183,7 +179,7 @@ TEST_F(RegistrationServiceTest, RequestsWithoutAStoredRecordSendTheirBodiesAndRe
          {R"({"email":["taken"]})"}},
         {"sign-up code: a failure without body",
          [](auto& t, auto& s) {
-             return Drop(s.RegisterUserRequest("ann@example.com", t.OnText(), t.OnErr()));
+             return DropResult(s.RegisterUserRequest("ann@example.com", t.OnText(), t.OnErr()));
          },
          Reply(500, ""),
          "POST",
@@ -193,7 +189,7 @@ TEST_F(RegistrationServiceTest, RequestsWithoutAStoredRecordSendTheirBodiesAndRe
          {}},
         {"verification code",
          [&](auto& t, auto& s) {
-             return Drop(s.UserEmailVerificationRequest("ann@example.com", pw, t.OnText(), t.OnErr()));
+             return DropResult(s.UserEmailVerificationRequest("ann@example.com", pw, t.OnText(), t.OnErr()));
          },
          Reply(200, "sent"),
          "POST",
@@ -202,7 +198,9 @@ TEST_F(RegistrationServiceTest, RequestsWithoutAStoredRecordSendTheirBodiesAndRe
          "",
          {"sent"}},
         {"verification",
-         [](auto& t, auto& s) { return Drop(s.UserEmailVerification("123456", t.OnText(), t.OnErr())); },
+         [](auto& t, auto& s) {
+             return DropResult(s.UserEmailVerification("123456", t.OnText(), t.OnErr()));
+         },
          Reply(200, "verified"),
          "POST",
          "/user/email/verification/",
@@ -210,7 +208,9 @@ TEST_F(RegistrationServiceTest, RequestsWithoutAStoredRecordSendTheirBodiesAndRe
          "",
          {"verified"}},
         {"verification: empty reply",
-         [](auto& t, auto& s) { return Drop(s.UserEmailVerification("123456", t.OnText(), t.OnErr())); },
+         [](auto& t, auto& s) {
+             return DropResult(s.UserEmailVerification("123456", t.OnText(), t.OnErr()));
+         },
          Reply(200, ""),
          "POST",
          "/user/email/verification/",
@@ -219,7 +219,7 @@ TEST_F(RegistrationServiceTest, RequestsWithoutAStoredRecordSendTheirBodiesAndRe
          {}},
         {"user details",
          [](auto& t, auto& s) {
-             return Drop(s.GetUserDetails(
+             return DropResult(s.GetUserDetails(
                  [&t](const auto& d) { t.successes.push_back(d->Username + " " + std::to_string(d->Coins)); },
                  t.OnErr()));
          },
@@ -230,7 +230,7 @@ TEST_F(RegistrationServiceTest, RequestsWithoutAStoredRecordSendTheirBodiesAndRe
          "",
          {"ann 12"}},
         {"user details refused",
-         [](auto& t, auto& s) { return Drop(s.GetUserDetails(nullptr, t.OnErr())); },
+         [](auto& t, auto& s) { return DropResult(s.GetUserDetails(nullptr, t.OnErr())); },
          Reply(401, R"({"detail":"expired"})"),
          "GET",
          "/user/detail/",
@@ -239,7 +239,7 @@ TEST_F(RegistrationServiceTest, RequestsWithoutAStoredRecordSendTheirBodiesAndRe
          {}},
         {"twitter start",
          [](auto& t, auto& s) {
-             return Drop(
+             return DropResult(
                  s.InitTwitterLogin([&t](const auto& r) { t.successes.push_back(r->Redirect); }, t.OnErr()));
          },
          Reply(200, R"({"redirect":"https://auth.example.test/x"})"),
@@ -249,7 +249,7 @@ TEST_F(RegistrationServiceTest, RequestsWithoutAStoredRecordSendTheirBodiesAndRe
          "",
          {"https://auth.example.test/x"}},
         {"twitter start: null",
-         [](auto& t, auto& s) { return Drop(s.InitTwitterLogin(nullptr, t.OnErr())); },
+         [](auto& t, auto& s) { return DropResult(s.InitTwitterLogin(nullptr, t.OnErr())); },
          Reply(200, "null"),
          "POST",
          "/user/twitter/init/",
@@ -257,7 +257,7 @@ TEST_F(RegistrationServiceTest, RequestsWithoutAStoredRecordSendTheirBodiesAndRe
          "[RegistrationService] InitTwitterLogin: Invalid TwitterInitResponse",
          {}},
         {"twitter start: unreadable",
-         [](auto& t, auto& s) { return Drop(s.InitTwitterLogin(nullptr, t.OnErr())); },
+         [](auto& t, auto& s) { return DropResult(s.InitTwitterLogin(nullptr, t.OnErr())); },
          Reply(200, R"({"redirect":5})"),
          "POST",
          "/user/twitter/init/",
@@ -265,7 +265,7 @@ TEST_F(RegistrationServiceTest, RequestsWithoutAStoredRecordSendTheirBodiesAndRe
          "[RegistrationService] InitTwitterLogin - Deserialization failed: {*}",
          {}},
         {"twitter start refused",
-         [](auto& t, auto& s) { return Drop(s.InitTwitterLogin(nullptr, t.OnErr())); },
+         [](auto& t, auto& s) { return DropResult(s.InitTwitterLogin(nullptr, t.OnErr())); },
          Reply(500, R"({"redirect":"https://elsewhere"})"),
          "POST",
          "/user/twitter/init/",
@@ -290,7 +290,7 @@ TEST_F(RegistrationServiceTest, RequestsWithoutAStoredRecordSendTheirBodiesAndRe
          "[RegistrationService] ResetPasswordSubmit: Code or password is empty",
          {}},
         {"sign-up code without e-mail",
-         [](auto& t, auto& s) { return Drop(s.RegisterUserRequest("", t.OnText(), t.OnErr())); },
+         [](auto& t, auto& s) { return DropResult(s.RegisterUserRequest("", t.OnText(), t.OnErr())); },
          std::nullopt,
          "",
          "",
@@ -299,7 +299,7 @@ TEST_F(RegistrationServiceTest, RequestsWithoutAStoredRecordSendTheirBodiesAndRe
          {}},
         {"verification code without password",
          [](auto& t, auto& s) {
-             return Drop(s.UserEmailVerificationRequest("ann@example.com", "", t.OnText(), t.OnErr()));
+             return DropResult(s.UserEmailVerificationRequest("ann@example.com", "", t.OnText(), t.OnErr()));
          },
          std::nullopt,
          "",
@@ -308,7 +308,7 @@ TEST_F(RegistrationServiceTest, RequestsWithoutAStoredRecordSendTheirBodiesAndRe
          "[RegistrationService] UserEmailVerificationRequest: Email or password is empty",
          {}},
         {"verification without code",
-         [](auto& t, auto& s) { return Drop(s.UserEmailVerification("", t.OnText(), t.OnErr())); },
+         [](auto& t, auto& s) { return DropResult(s.UserEmailVerification("", t.OnText(), t.OnErr())); },
          std::nullopt,
          "",
          "",

@@ -174,7 +174,8 @@ protected:
     // `sentBefore` requests: nothing when the row names no verb, else exactly its request (the
     // query too, for rows that have one); and that onError received just the row's error.
     template <class Row>
-    void ExpectExchange(const Row& row, std::size_t sentBefore, const std::vector<std::string>& errors) const {
+    void ExpectExchange(const Row& row, std::size_t sentBefore,
+                        const std::vector<std::string>& errors) const {
         const auto requests = _server.Requests();
         if (row.verb.empty()) {
             EXPECT_EQ(requests.size(), sentBefore);
@@ -187,7 +188,8 @@ protected:
             }
             EXPECT_EQ(requests.back().body, row.body);
         }
-        ExpectTexts(row.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.error}, errors);
+        ExpectTexts(row.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.error},
+                    errors);
     }
 
     // The messages of one level logged since the log held `from` entries.

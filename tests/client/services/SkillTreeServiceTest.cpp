@@ -11,12 +11,8 @@
 namespace vxc::testing {
 namespace {
 
+using engine::DropResult;
 using engine::Task;
-
-template <class T>
-Task<void> Drop(Task<T> task) {
-    co_await task;
-}
 
 class SkillTreeServiceTest : public ServiceFixture {
 protected:
@@ -38,44 +34,51 @@ struct Row {
 TEST_F(SkillTreeServiceTest, EachOperationSendsItsRequestOrRefusesItsArguments) {
     const std::vector<Row> rows = {
         {.name = "tree, no slash at the end",
-         .run = [](auto& s, auto, auto onError) { return Drop(s.GetSkillTree("abc", nullptr, onError)); },
+         .run = [](auto& s, auto,
+                   auto onError) { return DropResult(s.GetSkillTree("abc", nullptr, onError)); },
          .verb = "GET",
          .path = "/matches/enhance-boon-trees/owned_alien/abc"},
         {.name = "tree without an alien",
-         .run = [](auto& s, auto, auto onError) { return Drop(s.GetSkillTree("", nullptr, onError)); },
+         .run = [](auto& s, auto, auto onError) { return DropResult(s.GetSkillTree("", nullptr, onError)); },
          .error = "[SkillTreeService] GetSkillTree: ownedAlienId is empty"},
         {.name = "tree, empty reply",
-         .run = [](auto& s, auto, auto onError) { return Drop(s.GetSkillTree("abc", nullptr, onError)); },
+         .run = [](auto& s, auto,
+                   auto onError) { return DropResult(s.GetSkillTree("abc", nullptr, onError)); },
          .reply = Reply(200, ""),
          .verb = "GET",
          .path = "/matches/enhance-boon-trees/owned_alien/abc",
          .error = "[SkillTreeService] GetSkillTree: Response is empty"},
         {.name = "tree, null reply",
-         .run = [](auto& s, auto, auto onError) { return Drop(s.GetSkillTree("abc", nullptr, onError)); },
+         .run = [](auto& s, auto,
+                   auto onError) { return DropResult(s.GetSkillTree("abc", nullptr, onError)); },
          .reply = Reply(200, "null"),
          .verb = "GET",
          .path = "/matches/enhance-boon-trees/owned_alien/abc",
          .error = "[SkillTreeService] GetSkillTree: Deserialized object is null"},
         {.name = "tree, error status",
-         .run = [](auto& s, auto, auto onError) { return Drop(s.GetSkillTree("abc", nullptr, onError)); },
+         .run = [](auto& s, auto,
+                   auto onError) { return DropResult(s.GetSkillTree("abc", nullptr, onError)); },
          .reply = Reply(404, R"({"skill_points":0})"),
          .verb = "GET",
          .path = "/matches/enhance-boon-trees/owned_alien/abc",
          .error = "[SkillTreeService] GetSkillTree: Request failed with HTTP status 404"},
         {.name = "tree, unknown boon type",
-         .run = [](auto& s, auto, auto onError) { return Drop(s.GetSkillTree("abc", nullptr, onError)); },
+         .run = [](auto& s, auto,
+                   auto onError) { return DropResult(s.GetSkillTree("abc", nullptr, onError)); },
          .reply = Reply(200, R"({"enhance_boon_trees":[{"enhance_boons":[{"type":"FLY"}]}]})"),
          .verb = "GET",
          .path = "/matches/enhance-boon-trees/owned_alien/abc",
          .error = "[SkillTreeService] GetSkillTree: An unexpected error occurred: {*}"},
         {.name = "buy",
-         .run = [](auto& s, auto onSuccess, auto onError) { return s.BuySkill("abc", "b1", onSuccess, onError); },
+         .run = [](auto& s, auto onSuccess,
+                   auto onError) { return s.BuySkill("abc", "b1", onSuccess, onError); },
          .verb = "POST",
          .path = "/matches/buy-enhance-boon/owned_alien/abc",
          .body = R"({"enhance_boon_uid":"b1"})",
          .succeeds = true},
         {.name = "buy, refused",
-         .run = [](auto& s, auto onSuccess, auto onError) { return s.BuySkill("abc", "b1", onSuccess, onError); },
+         .run = [](auto& s, auto onSuccess,
+                   auto onError) { return s.BuySkill("abc", "b1", onSuccess, onError); },
          .reply = Reply(400, R"({"detail":"not enough skill points"})"),
          .verb = "POST",
          .path = "/matches/buy-enhance-boon/owned_alien/abc",
@@ -85,20 +88,25 @@ TEST_F(SkillTreeServiceTest, EachOperationSendsItsRequestOrRefusesItsArguments) 
          .run = [](auto& s, auto onSuccess, auto onError) { return s.BuySkill("", "", onSuccess, onError); },
          .error = "[SkillTreeService] BuySkill: ownedAlienId is empty"},
         {.name = "buy without a boon",
-         .run = [](auto& s, auto onSuccess, auto onError) { return s.BuySkill("abc", "", onSuccess, onError); },
+         .run = [](auto& s, auto onSuccess,
+                   auto onError) { return s.BuySkill("abc", "", onSuccess, onError); },
          .error = "[SkillTreeService] BuySkill: boonId is empty"},
         {.name = "transmute keeps the order",
-         .run = [](auto& s, auto onSuccess,
-                   auto onError) { return s.TransmuteAlien("abc", {"x", "y"}, onSuccess, onError); },
+         .run =
+             [](auto& s, auto onSuccess, auto onError) {
+                 return s.TransmuteAlien("abc", {"x", "y"}, onSuccess, onError);
+             },
          .verb = "POST",
          .path = "/matches/transmute_for/owned_alien/abc",
          .body = R"({"transmute_alians_uids":["x","y"]})",
          .succeeds = true},
         {.name = "transmute nothing",
-         .run = [](auto& s, auto onSuccess, auto onError) { return s.TransmuteAlien("abc", {}, onSuccess, onError); },
+         .run = [](auto& s, auto onSuccess,
+                   auto onError) { return s.TransmuteAlien("abc", {}, onSuccess, onError); },
          .error = "[SkillTreeService] TransmuteAlien: transmutedAlienIds is empty"},
         {.name = "transmute without an alien",
-         .run = [](auto& s, auto onSuccess, auto onError) { return s.TransmuteAlien("", {"x"}, onSuccess, onError); },
+         .run = [](auto& s, auto onSuccess,
+                   auto onError) { return s.TransmuteAlien("", {"x"}, onSuccess, onError); },
          .error = "[SkillTreeService] TransmuteAlien: ownedAlienId is empty"},
     };
     for (const Row& row : rows) {
@@ -108,7 +116,8 @@ TEST_F(SkillTreeServiceTest, EachOperationSendsItsRequestOrRefusesItsArguments) 
         std::vector<std::string> errors;
         bool succeeded = false;
         const SkillTreeService service = Tree();
-        Await(row.run(service, [&] { succeeded = true; }, [&](const std::string& e) { errors.push_back(e); }));
+        Await(row.run(
+            service, [&] { succeeded = true; }, [&](const std::string& e) { errors.push_back(e); }));
         ExpectExchange(row, sentBefore, errors);
         EXPECT_EQ(succeeded, row.succeeds);
     }

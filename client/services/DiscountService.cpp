@@ -14,7 +14,8 @@ namespace {
 
 engine::Task<bool> HasBody(engine::Task<ServiceReply> exchange) {
     const ServiceReply reply = co_await exchange;
-    co_return reply.Succeeded&& reply.Body && !reply.Body->empty();
+    const bool found = reply.Succeeded && reply.Body && !reply.Body->empty();
+    co_return found;
 }
 
 }  // namespace

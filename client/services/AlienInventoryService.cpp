@@ -33,11 +33,6 @@ engine::Task<void> Discard(engine::Task<std::shared_ptr<T>> fetch) {
     co_await fetch;
 }
 
-template <class T>
-engine::Task<std::shared_ptr<T>> NoRecord() {
-    co_return nullptr;
-}
-
 }  // namespace
 
 engine::Task<std::shared_ptr<OwnedAlien>> AlienInventoryService::GetAlienData(std::string alienId,

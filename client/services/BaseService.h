@@ -205,6 +205,12 @@ protected:
                                    std::move(onError), ReplyRules{});
     }
 
+    // The finished task of an operation that refused its arguments: no record.
+    template <class T>
+    static engine::Task<std::shared_ptr<T>> NoRecord() {
+        return engine::Task<std::shared_ptr<T>>::FromResult(nullptr);
+    }
+
     // The pass-through style: the caller's callbacks go to the core; the reply is not read.
     engine::Task<void> PassThroughRequestAsync(Call call, OnSuccess onSuccess, OnError onError) const;
 

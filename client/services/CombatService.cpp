@@ -13,8 +13,6 @@
 #include "platform/json/Mapper.h"
 
 namespace vxc {
-namespace {}  // namespace
-
 engine::Task<void> CombatService::PostSelectBoonRequest(std::string matchId,
                                                         std::optional<std::string> boonUID,
                                                         OnSuccess onSuccess, OnError onError) const {

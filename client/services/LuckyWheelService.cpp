@@ -9,11 +9,6 @@
 namespace vxc {
 namespace {
 
-template <class T>
-engine::Task<std::shared_ptr<T>> NoRecord() {
-    co_return nullptr;
-}
-
 engine::Task<void> RefreshEggs(std::function<engine::Task<void>()> fetchEggs) {
     if (fetchEggs) co_await fetchEggs();
 }

@@ -34,8 +34,6 @@ using Account = std::shared_ptr<PlayerOnboardData>;
 template <class T>
 using OnRecord = std::function<void(const std::shared_ptr<T>&)>;
 
-engine::Task<Account> Empty() { return engine::Task<Account>::FromResult(nullptr); }
-
 // The wire form of the sign-in time: ticks of 100 ns, as the server reads it.
 std::chrono::system_clock::time_point ToTicks(std::chrono::system_clock::time_point time) {
     using Tick = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
@@ -282,7 +280,7 @@ engine::Task<std::shared_ptr<PlayerOnboardData>> RegistrationService::RegisterUs
     OnError onError) const {
     if (code.empty() || email.empty() || password.empty()) {
         HandleError("[RegistrationService] RegisterUser: Code, email, or password is empty", onError);
-        return Empty();
+        return NoRecord<PlayerOnboardData>();
     }
     const std::string prefix = "[RegistrationService] RegisterUser";
     AcceptRules rules;
@@ -351,7 +349,7 @@ engine::Task<std::shared_ptr<PlayerOnboardData>> RegistrationService::RefreshSig
     const std::string prefix = "[RegistrationService] " + operation;
     if (refreshToken.empty()) {
         HandleError(prefix + ": Refresh token is empty", onError);
-        return Empty();
+        return NoRecord<PlayerOnboardData>();
     }
     AcceptRules rules;
     rules.Prefix = prefix;
@@ -411,7 +409,7 @@ engine::Task<std::shared_ptr<PlayerOnboardData>> RegistrationService::LoginUser(
     std::string email, std::string password, OnResult<PlayerOnboardData> onSuccess, OnError onError) const {
     if (email.empty() || password.empty()) {
         HandleError("[RegistrationService] LoginUser - Email or Password is empty", onError);
-        return Empty();
+        return NoRecord<PlayerOnboardData>();
     }
     return TryLogin("LoginUser",
                     Call{ENDPOINT_LOGIN_EMAIL,
@@ -426,7 +424,7 @@ engine::Task<std::shared_ptr<PlayerOnboardData>> RegistrationService::LoginUserW
     if (authToken.empty() || authVerifier.empty()) {
         HandleError("[RegistrationService] LoginUserWithTwitter - AuthToken or AuthVerifier is empty",
                     onError);
-        return Empty();
+        return NoRecord<PlayerOnboardData>();
     }
     const TwitterCallbackRequest request{std::move(authToken), std::move(authVerifier), "", true};
     return TryLogin("LoginUserWithTwitter",
@@ -438,7 +436,7 @@ engine::Task<std::shared_ptr<PlayerOnboardData>> RegistrationService::LoginUserW
     std::string queryString, OnResult<PlayerOnboardData> onSuccess, OnError onError) const {
     if (queryString.empty()) {
         HandleError("[RegistrationService] LoginUserWithTelegram - QueryString is empty", onError);
-        return Empty();
+        return NoRecord<PlayerOnboardData>();
     }
     const TelegramCallbackRequest request{std::move(queryString), "", true};
     return TryLogin("LoginUserWithTelegram",

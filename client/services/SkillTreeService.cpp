@@ -1,18 +1,11 @@
 #include "client/services/SkillTreeService.h"
 
-#include <fmt/format.h>
-
 #include "client/records/BoonEnhanceRequest.h"
 #include "client/records/TransmuteAlienRequest.h"
 #include "platform/json/Mapper.h"
 
 namespace vxc {
 namespace {
-
-template <class T>
-engine::Task<std::shared_ptr<T>> NoRecord() {
-    co_return nullptr;
-}
 
 engine::Task<void> Nothing() { co_return; }
 

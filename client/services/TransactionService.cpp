@@ -120,11 +120,6 @@ engine::Task<std::shared_ptr<T>> GuardedExchange(std::function<engine::Task<Serv
                                     std::move(onSuccess), std::move(onError));
 }
 
-template <class T>
-engine::Task<std::shared_ptr<T>> Absent() {
-    co_return nullptr;
-}
-
 }  // namespace
 
 template <class T>
@@ -230,7 +225,7 @@ TransactionService::Result<PriceResponse> TransactionService::GetLuckyWheelPrice
 TransactionService::Result<StoreUserWalletResponse> TransactionService::PatchStoreUserWallet(
     std::string walletAddress, OnResult<StoreUserWalletResponse> onSuccess, OnError onError) const {
     if (!RequireText("PatchStoreUserWallet", "walletAddress", walletAddress, onError))
-        return Absent<StoreUserWalletResponse>();
+        return NoRecord<StoreUserWalletResponse>();
     return SendAndFetchDataAsync<StoreUserWalletRequest, StoreUserWalletResponse>(
         ENDPOINT_USER_WALLET, StoreUserWalletRequest{std::move(walletAddress)}, Method::PATCH,
         std::move(onSuccess), std::move(onError));
@@ -241,10 +236,10 @@ TransactionService::Result<InitTransactionResponse> TransactionService::PostInit
     OnResult<InitTransactionResponse> onSuccess, OnError onError) const {
     static constexpr char OPERATION[] = "PostInitTransactionRequest";
     if (!RequireText(OPERATION, "txType", txType, onError, DETAIL_TX_TYPE_REQUIRED))
-        return Absent<InitTransactionResponse>();
+        return NoRecord<InitTransactionResponse>();
     if (multiplier <= 0) {
         HandleError(FailureText(OPERATION, DETAIL_MULTIPLIER_POSITIVE), onError);
-        return Absent<InitTransactionResponse>();
+        return NoRecord<InitTransactionResponse>();
     }
     auto present = [](std::string& uid) -> std::optional<std::string> {
         if (uid.empty()) return std::nullopt;
@@ -259,7 +254,7 @@ TransactionService::Result<InitTransactionResponse> TransactionService::PostInit
 TransactionService::Result<TransactionHashResponse> TransactionService::PatchStoreTransactionHash(
     std::string uid, std::string txHash, OnResult<TransactionHashResponse> onSuccess, OnError onError) const {
     if (!RequireText("PatchStoreTransactionHash", "txHash", txHash, onError, DETAIL_TX_HASH_REQUIRED))
-        return Absent<TransactionHashResponse>();
+        return NoRecord<TransactionHashResponse>();
     return SendAndFetchDataAsync<StoreTransactionHashRequest, TransactionHashResponse>(
         WithId(ENDPOINT_SINGLE_TRANSACTION, uid), StoreTransactionHashRequest{std::move(txHash)},
         Method::PATCH, std::move(onSuccess), std::move(onError));

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "client/services/UrlOrigin.h"
-#include "core/LocalDataStorage.h"
+#include "core/state/LocalDataStorage.h"
 #include "engine/Log.h"
 
 namespace vxc {

@@ -6,10 +6,10 @@
 #include "client/records/BoonSelectionRequest.h"
 #include "client/records/CombatActionRequest.h"
 #include "client/records/MatchesFwdRequest.h"
-#include "core/BattleArenaModeData.h"
-#include "core/FirestoreManager.h"
-#include "core/LocalDataStorage.h"
-#include "core/WaitlistData.h"
+#include "core/match/BattleArenaModeData.h"
+#include "core/match/FirestoreManager.h"
+#include "core/match/WaitlistData.h"
+#include "core/state/LocalDataStorage.h"
 #include "platform/json/Mapper.h"
 
 namespace vxc {

@@ -25,8 +25,8 @@
 #include <utility>
 
 #include "client/services/BaseService.h"
-#include "core/GlobalConstants.h"
-#include "core/MatchResultData.h"
+#include "core/common/GlobalConstants.h"
+#include "core/records/MatchResultData.h"
 #include "engine/Task.h"
 
 namespace vxc {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "client/services/CombatService.h"
-#include "core/BattleArenaModeData.h"
-#include "core/LocalDataStorage.h"
-#include "core/WaitlistData.h"
+#include "core/match/BattleArenaModeData.h"
+#include "core/match/WaitlistData.h"
+#include "core/state/LocalDataStorage.h"
 #include "engine/PlayerPrefs.h"
 #include "tests/client/services/ServiceFixture.h"
-#include "tests/core/MatchTestSupport.h"
+#include "tests/core/match/MatchTestSupport.h"
 
 namespace vxc::testing {
 namespace {

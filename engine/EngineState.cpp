@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/BackgroundFileWriter.h"
 #include "engine/Engine.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/SteadyClock.h"
@@ -182,9 +183,10 @@ void EngineState::RoutinePhase() {
     EraseFinishedRoutines(true);
 }
 
-void EngineState::EraseFinishedRoutines(bool keepRunning) {
-    std::erase_if(routines, [keepRunning](const auto& record) {
-        bool finished = keepRunning ? (record->stopped || record->done) && !record->running : !record->running;
+void EngineState::EraseFinishedRoutines(bool onlyFinished) {
+    std::erase_if(routines, [onlyFinished](const auto& record) {
+        bool finished =
+            onlyFinished ? (record->stopped || record->done) && !record->running : !record->running;
         if (finished) UnlinkFromHost(*record);
         return finished;
     });
@@ -726,6 +728,8 @@ void EngineState::DoQuit() {
         CallHook(*component, "OnApplicationQuit", [component] { component->OnApplicationQuit(); });
     }
     TearDown();
+    // Saves made up to here (quit handlers' included) are on disk before quit returns.
+    BackgroundFileWriter::Instance().FlushAll();
     hasQuit = true;
 }
 

@@ -161,7 +161,8 @@ struct EngineState {
     void StopRoutines(Component& host);
     static void LinkToHost(detail::RoutineRecord& record);
     static void UnlinkFromHost(detail::RoutineRecord& record);
-    void EraseFinishedRoutines(bool keepRunning);
+    // With `onlyFinished`, the stopped and ended ones; else all but the running ones (teardown).
+    void EraseFinishedRoutines(bool onlyFinished);
 
     // Invocations.
     void AddInvocation(Component& owner, const std::string& name, double delay, double period);

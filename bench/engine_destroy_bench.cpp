@@ -28,7 +28,9 @@ std::unique_ptr<Engine> MakeEngine() {
 
 class Idle : public Component {
 public:
-    Idle() { RegisterInvocable("Later", [this] { ++fired; }); }
+    Idle() {
+        RegisterInvocable("Later", [this] { ++fired; });
+    }
     long fired = 0;
 };
 
@@ -87,7 +89,11 @@ void BM_ReleasePlainNodes(benchmark::State& state) {
 BENCHMARK(BM_ReleasePlainNodes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DestroyChildren)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DestroyChildrenWithRoutines)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DestroyChildrenWithInvocations)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DestroyChildrenWithInvocations)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 const Vector3 STEP{1, 2, 3};
 const Vector3 SCALE{1.001f, 0.999f, 1.0f};

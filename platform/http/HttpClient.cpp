@@ -202,11 +202,14 @@ public:
     }
 
     void Enqueue(std::unique_ptr<Transfer> transfer) {
+        bool wake = false;
         {
             std::lock_guard lock(_mutex);
+            // A queue that is not empty has its wake-up on the way: one for the burst.
+            wake = _incoming.empty();
             _incoming.push_back(std::move(transfer));
         }
-        curl_multi_wakeup(_multi);
+        if (wake) curl_multi_wakeup(_multi);
     }
 
 private:
@@ -221,9 +224,12 @@ private:
             for (auto& transfer : incoming) Start(std::move(transfer));
             incoming.clear();
 
+            // A finished transfer frees a connection that a transfer waiting for one (over
+            // the per-host cap) takes at once, without waiting for the next poll.
             int running = 0;
-            curl_multi_perform(_multi, &running);
-            Harvest();
+            do {
+                curl_multi_perform(_multi, &running);
+            } while (Harvest() > 0);
             curl_multi_poll(_multi, nullptr, 0, IDLE_POLL_MS, nullptr);
         }
         CancelAll();
@@ -330,8 +336,10 @@ private:
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
     }
 
-    void Harvest() {
+    // Returns how many transfers finished.
+    int Harvest() {
         int left = 0;
+        int finished = 0;
         while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             CURL* easy = message->easy_handle;
@@ -339,7 +347,9 @@ private:
             Transfer* transfer = nullptr;
             curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
             Finish(*transfer, code);
+            ++finished;
         }
+        return finished;
     }
 
     void Finish(Transfer& transfer, CURLcode code) {

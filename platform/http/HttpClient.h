@@ -31,7 +31,7 @@ struct HttpClientOptions {
     // Whole exchange, connecting included.
     std::chrono::milliseconds totalTimeout{30000};
     // Open connections to one host at most; further requests to it wait for one of them.
-    int maxConnectionsPerHost = 16;
+    int maxConnectionsPerHost = 32;
 };
 
 class HttpClient {

@@ -1,5 +1,6 @@
 #include "engine/BackgroundFileWriter.h"
 
+#include <cstdlib>
 #include <exception>
 #include <utility>
 
@@ -9,17 +10,25 @@
 namespace vxc::engine {
 
 BackgroundFileWriter& BackgroundFileWriter::Instance() {
-    static BackgroundFileWriter writer;
-    return writer;
+    // Never destroyed: stores that are statics themselves may still write or flush while the
+    // process exits. The worker is stopped at exit instead, after writing what is queued.
+    static BackgroundFileWriter* writer = [] {
+        auto* made = new BackgroundFileWriter();
+        std::atexit([] { Instance().StopWorker(); });
+        return made;
+    }();
+    return *writer;
 }
 
 BackgroundFileWriter::BackgroundFileWriter() {
-    // The log must outlive the writer, whose last writes at exit may report failures: a
-    // static made before this one is destroyed after it.
+    // The log must outlive the worker, whose last writes at exit may report failures: a
+    // static made before the exit handler above is destroyed after it runs.
     Debug::RemoveSink(0);
 }
 
-BackgroundFileWriter::~BackgroundFileWriter() {
+BackgroundFileWriter::~BackgroundFileWriter() { StopWorker(); }
+
+void BackgroundFileWriter::StopWorker() {
     {
         std::lock_guard lock(_mutex);
         _stopping = true;
@@ -31,8 +40,20 @@ BackgroundFileWriter::~BackgroundFileWriter() {
 void BackgroundFileWriter::Write(const std::filesystem::path& path, Contents contents,
                                  FailureHandler onFailure, std::filesystem::perms mode) {
     {
-        std::lock_guard lock(_mutex);
+        std::unique_lock lock(_mutex);
         Slot& slot = _slots[path];
+        if (_stopping) {
+            // The process is exiting and the worker is gone: write on the caller's thread.
+            _progress.wait(lock, [&slot] { return slot.Idle(); });
+            slot.writing = true;
+            lock.unlock();
+            bool written = WriteNow(path, contents, onFailure, mode);
+            lock.lock();
+            slot.writing = false;
+            slot.state = written ? State::Written : State::Failed;
+            _progress.notify_all();
+            return;
+        }
         if (!slot.queued) ++_queuedCount;
         slot.pending = std::move(contents);
         slot.onFailure = std::move(onFailure);
@@ -73,6 +94,27 @@ BackgroundFileWriter::State BackgroundFileWriter::StateOf(const std::filesystem:
     return found == _slots.end() ? State::Unknown : found->second.state;
 }
 
+bool BackgroundFileWriter::WriteNow(const std::filesystem::path& path, const Contents& contents,
+                                    const FailureHandler& onFailure, std::filesystem::perms mode) {
+    std::string error;
+    bool written = false;
+    try {
+        written = WriteFileAtomically(path, contents(), &error, mode);
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (...) {
+        error = "unknown failure";
+    }
+    if (!written && onFailure) {
+        try {
+            onFailure(error);
+        } catch (...) {
+            // A failing report must not stop the writer.
+        }
+    }
+    return written;
+}
+
 void BackgroundFileWriter::Run() {
     std::unique_lock lock(_mutex);
     while (true) {
@@ -91,22 +133,7 @@ void BackgroundFileWriter::Run() {
             std::filesystem::path target = path;
             lock.unlock();
 
-            std::string error;
-            bool written = false;
-            try {
-                written = WriteFileAtomically(target, contents(), &error, mode);
-            } catch (const std::exception& e) {
-                error = e.what();
-            } catch (...) {
-                error = "unknown failure";
-            }
-            if (!written && onFailure) {
-                try {
-                    onFailure(error);
-                } catch (...) {
-                    // A failing report must not stop the writer.
-                }
-            }
+            bool written = WriteNow(target, contents, onFailure, mode);
             contents = nullptr;  // the copy of the data goes here, off the caller's thread
             onFailure = nullptr;
 

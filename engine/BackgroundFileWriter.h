@@ -11,7 +11,8 @@
 //   shows in StateOf until a later write of the file succeeds.
 // - Flush waits until what was queued for a file is on disk (or failed); FlushAll does so
 //   for every file. The engine flushes at quit, and the writer itself when the process
-//   exits normally. Reading a file that may have writes pending: flush it first.
+//   exits normally (later writes, from statics going away, are made on the caller's
+//   thread). Reading a file that may have writes pending: flush it first.
 // Any thread.
 
 #include <condition_variable>
@@ -67,6 +68,9 @@ private:
     };
 
     void Run();
+    void StopWorker();
+    static bool WriteNow(const std::filesystem::path& path, const Contents& contents,
+                         const FailureHandler& onFailure, std::filesystem::perms mode);
 
     mutable std::mutex _mutex;
     std::condition_variable _work;      // something was queued, or the writer stops

@@ -12,6 +12,9 @@ ChildList::ChildList() = default;
 ChildList::~ChildList() { Clear(); }
 
 void ChildList::Add(std::unique_ptr<GameObject> object) {
+    // A list that only gains and loses objects, never read, must not keep every gap: close
+    // them once they are the larger part (amortised constant per object).
+    if (_gaps > 16 && _gaps * 2 > _items.size()) Compact();
     object->_slot = _items.size();
     _items.push_back(std::move(object));
 }

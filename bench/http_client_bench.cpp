@@ -3,7 +3,8 @@
 //   thread through the queue) against one reused libcurl easy handle on the calling
 //   thread. The gap between the two is the cost of the hand-offs; goal: under 1.2 times.
 // - 100 and 1,000 at once through HttpClient against as many easy handles driven by one
-//   curl multi handle on the calling thread, with curl's defaults; goal: under 1.15 times.
+//   curl multi handle on the calling thread, with curl's defaults (a socket per request)
+//   and with the client's per-host cap; goal: under 1.15 times.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -125,11 +126,14 @@ void BM_HttpClientInFlight(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-void BM_CurlMultiInFlight(benchmark::State& state) {
+// `hostCap` 0: curl's defaults (a connection per request in flight); otherwise the client's
+// per-host cap, with each finished transfer's connection handed on at once as the client does.
+void CurlMultiInFlight(benchmark::State& state, long hostCap) {
     const std::string url = Server().BaseUrl() + PATH;
     const int count = static_cast<int>(state.range(0));
     curl_global_init(CURL_GLOBAL_DEFAULT);
     CURLM* multi = curl_multi_init();
+    if (hostCap > 0) curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, hostCap);
     std::vector<CURL*> handles(static_cast<std::size_t>(count));
     std::vector<std::string> bodies(handles.size());
     for (std::size_t i = 0; i < handles.size(); ++i) {
@@ -151,16 +155,21 @@ void BM_CurlMultiInFlight(benchmark::State& state) {
         int finished = 0;
         bool ok = true;
         while (finished < count) {
-            curl_multi_perform(multi, &running);
-            int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-                if (message->msg != CURLMSG_DONE) continue;
-                long status = 0;
-                curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
-                ok = ok && message->data.result == CURLE_OK && status == 200;
-                curl_multi_remove_handle(multi, message->easy_handle);
-                ++finished;
-            }
+            int harvested = 0;
+            do {
+                curl_multi_perform(multi, &running);
+                harvested = 0;
+                int left = 0;
+                while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                    if (message->msg != CURLMSG_DONE) continue;
+                    long status = 0;
+                    curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &status);
+                    ok = ok && message->data.result == CURLE_OK && status == 200;
+                    curl_multi_remove_handle(multi, message->easy_handle);
+                    ++harvested;
+                }
+                finished += harvested;
+            } while (hostCap > 0 && harvested > 0);
             if (finished < count) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
         return ok;
@@ -179,7 +188,13 @@ void BM_CurlMultiInFlight(benchmark::State& state) {
 
 BENCHMARK(BM_CurlEasySequentialGets)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HttpClientSequentialGets)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_CurlMultiInFlight(benchmark::State& state) { CurlMultiInFlight(state, 0); }
+void BM_CurlMultiInFlightHostCap(benchmark::State& state) {
+    CurlMultiInFlight(state, vxc::platform::http::HttpClientOptions{}.maxConnectionsPerHost);
+}
+
 BENCHMARK(BM_CurlMultiInFlight)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CurlMultiInFlightHostCap)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HttpClientInFlight)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

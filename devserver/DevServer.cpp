@@ -49,6 +49,8 @@ Json BodyOf(const httplib::Request& req) {
         body = Json::parse(req.body);
     } catch (const Json::parse_error& e) {
         throw HttpError(400, "Malformed JSON at byte " + std::to_string(e.byte));
+    } catch (const Json::exception&) {
+        throw HttpError(400, "Malformed JSON: a number is out of range");
     }
     if (!body.is_object()) throw HttpError(400, "The body must be a JSON object");
     return body;

@@ -289,11 +289,11 @@ bool GameWorld::MayRead(const std::string& uid, const std::string& path) {
 }
 
 bool GameWorld::MayWrite(const std::string& uid, const std::string& path, bool remove) {
-    // The server alone writes matches; a player adds reactions to its own matches and removes its
-    // own waiting-list document.
+    // The server alone writes matches; a player writes the reactions of its own matches and removes
+    // its own waiting-list document.
     if (path.rfind("matches/", 0) == 0) return false;
     if (path.rfind("waitlist/", 0) == 0) return remove && MayRead(uid, path);
-    if (path.rfind("reactions/", 0) == 0) return !remove && MayRead(uid, path);
+    if (path.rfind("reactions/", 0) == 0) return MayRead(uid, path);
     return false;
 }
 

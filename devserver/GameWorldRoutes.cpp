@@ -327,8 +327,20 @@ std::vector<Route> GameWorld::Routes() {
         }
         return Reply{404, Detail("Reward not found")};
     });
-    add("GET", "/matches/battle-arenas/", true, [this](Context&) {
-        return Ok(_seed.value("battle_arenas", Json::array()));
+    add("GET", "/matches/battle-arenas/", true, [this](Context& ctx) {
+        // The seed names the species an arena admits; the reply lists the player's aliens of them.
+        Account& a = Player(ctx.uid);
+        Json arenas = _seed.value("battle_arenas", Json::array());
+        for (Json& arena : arenas) {
+            Json admitted = arena.value("available_aliens", Json::array());
+            Json aliens = Json::array();
+            for (const OwnedAlien& alien : a.aliens) {
+                if (std::find(admitted.begin(), admitted.end(), Json(alien.species)) != admitted.end())
+                    aliens.push_back(OwnedAlienJson(alien));
+            }
+            arena["available_aliens"] = aliens;
+        }
+        return Ok(arenas);
     });
 
     // ------------------------------------------------------------ aliens and eggs

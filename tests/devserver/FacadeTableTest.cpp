@@ -301,8 +301,9 @@ TEST_F(FacadeTableTest, EveryOperationSignedInGetsAReplyTheClientReads) {
     const auto& aliens = Storage().PlayerData->GetAlienData()->Aliens;
     EXPECT_EQ(aliens.size(), 1u) << "the transmuted alien is gone";
     EXPECT_EQ(aliens.front().SkillPoints, 3 - 1 + 1) << "a skill bought, a point from the transmutation";
-    EXPECT_TRUE(Storage().PlayerData->GetPlayerOnboardData()->SeasonPassActive().value_or(false) ||
-                control.Call("GET", "/control/state").body["accounts"].begin().value()["season_pass"].get<bool>());
+    auto account = Await(APIManager::LoginUser(email, password));
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->SeasonPassActive(), true) << "the season pass sets its flag";
 }
 
 }  // namespace

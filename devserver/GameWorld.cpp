@@ -416,6 +416,26 @@ void GameWorld::SettleIfEnded(Match& match) {
             }
             if (match.Arena()) {
                 account.arenaPoints += points;
+                // An arena win leaves a reward waiting until it is acknowledged.
+                if (won) {
+                    account.arenaRewards.push_back(Json{{"acked", false},
+                                                        {"reward", Json{{"uid", NewId("arena-reward")},
+                                                                        {"tier", "1"},
+                                                                        {"eggs_common", 1},
+                                                                        {"eggs_uncommon", 0},
+                                                                        {"eggs_rare", 0},
+                                                                        {"eggs_epic", 0},
+                                                                        {"eggs_legendary", 0},
+                                                                        {"eggs_mythical", 0},
+                                                                        {"eggs_better_common", 0},
+                                                                        {"eggs_better_uncommon", 0},
+                                                                        {"eggs_better_rare", 0},
+                                                                        {"eggs_better_epic", 0},
+                                                                        {"eggs_better_legendary", 0},
+                                                                        {"eggs_better_mythical", 0},
+                                                                        {"points", points},
+                                                                        {"xp", 10}}}});
+                }
             } else {
                 account.points += points;
             }

@@ -319,8 +319,15 @@ std::vector<Route> GameWorld::Routes() {
         return Ok(list);
     });
     add("PATCH", "/matches/battle-arenas/results/" + id + "/ack/", true, [this](Context& ctx) {
-        for (Json& r : Player(ctx.uid).arenaRewards) {
+        Account& a = Player(ctx.uid);
+        for (Json& r : a.arenaRewards) {
             if (r["reward"].value("uid", "") == ctx.params[0]) {
+                // The reward's eggs are granted once, when it is acknowledged.
+                if (!r.value("acked", false)) {
+                    for (int i = 0; i < r["reward"].value("eggs_common", 0); ++i) {
+                        a.eggs.push_back(NewEgg(RandomSpecies({})));
+                    }
+                }
                 r["acked"] = true;
                 return Ok(Detail("Acknowledged"));
             }

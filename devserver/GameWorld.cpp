@@ -440,10 +440,12 @@ void GameWorld::SettleIfEnded(Match& match) {
                 account.points += points;
             }
         }
+        // The alien that fought: picked by the player, or for it when its pick time ran out.
+        const std::string fought = s.fighter ? s.fighter->alienUid : "";
         for (OwnedAlien& alien : account.aliens) {
-            if (!alien.inMatch) continue;
+            if (!alien.inMatch && alien.uid != fought) continue;
             alien.inMatch = false;
-            if (!won && !notAccepted) {
+            if (!won && !notAccepted && alien.uid == fought) {
                 alien.unhealthyUntil = SystemClock::now() + std::chrono::seconds(_durations.healSeconds);
             }
         }

@@ -78,6 +78,7 @@ void DevServer::Start() {
     _server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     _server->set_payload_max_length(_world->MaxBodyBytes());
     _server->set_keep_alive_timeout(5);
+    _server->set_keep_alive_max_count(1000);
     _server->set_read_timeout(10);
     _server->set_write_timeout(10);
     _server->set_error_handler([](const httplib::Request&, httplib::Response& res) {

@@ -22,6 +22,7 @@
 #include "core/LocalDataStorage.h"
 #include "core/MobileBridge.h"
 #include "core/PlatformBridgeManager.h"
+#include "core/TimerServerCalls.h"
 #include "core/MatchData.h"
 #include "core/PlayerOnboardData.h"
 #include "engine/Event.h"
@@ -65,6 +66,10 @@ protected:
             << R"({"_currentEnvironment":0,"_enableAPIMocking":false,"APIEndpoints":[{"Key":0,"Value":")"
             << server.FirstLine() << R"("}],"EnvironmentDomains":[]})";
         APIManager::ResetForTesting();
+        // The server clock polls on its own schedule; a poll still in flight when the engine goes
+        // away leaks its routine, so the sessions keep it out.
+        (void)APIManager::Services();
+        TimerServerCalls::GetTimerVariables = nullptr;
         db = std::make_shared<platform::docdb::LoopbackDocumentDatabase>(
             platform::docdb::LoopbackDocumentDatabaseOptions{server.FirstLine()});
         FirebaseAndroidSolution::SetDefaultDatabase(db);
@@ -83,6 +88,15 @@ protected:
         control.Call("POST", "/control/durations", {{"opponent_think_ms", 20}, {"attack_dwell_ms", 20000}});
     }
     void TearDown() override {
+        // A whole session of play logs no password and no token.
+        for (const auto& entry : log.Entries()) {
+            for (const char* secret : {PASSWORD, "a-new-password", "Bearer "}) {
+                EXPECT_EQ(entry.message.find(secret), std::string::npos) << "logged: " << entry.message;
+            }
+        }
+        // Cloud sign-ins are started and not awaited; let them end while the engine still runs.
+        if (db) AwaitDone(db->Flush());
+        engine().RunFrames(2);
         APIManager::ResetForTesting();
         StateFixture::TearDown();
         FirebaseAndroidSolution::SetDefaultDatabase(nullptr);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,6 @@ using Action = GlobalConstants::CombatActionType;
 // Plays a whole match through the services as the player's client would, answering every state
 // the feed shows; returns the states in the order the feed showed them.
 struct MatchDriver {
-    ClientSessionTest* test;
     std::string matchId;
     std::string alienUid;
     bool bet = false;
@@ -28,6 +28,7 @@ struct MatchDriver {
     std::size_t snapshots = 0;
     std::size_t actedOn = 0;
     std::vector<engine::Task<void>> calls;
+    std::set<MatchState> answered;
     engine::Subscription watch;
 
     bool Busy() const {
@@ -47,6 +48,11 @@ struct MatchDriver {
             for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             return s;
         };
+        // Acceptance, the bet and the pick are answered once; the other states once per snapshot.
+        if (m.State == MatchState::Waiting_Accept || m.State == MatchState::Challenger_Choose ||
+            m.State == MatchState::Opponent_Choose) {
+            if (!answered.insert(m.State).second) return;
+        }
         switch (m.State) {
             case MatchState::Waiting_Accept:
                 if (bet) {
@@ -129,7 +135,7 @@ TEST_P(MatchSessionTest, SignsUpOnboardsAndPlaysAMatchToItsResultThroughTheFeed)
     Onboard("ann_" + side);
     const int coinsBefore = Coins();
 
-    MatchDriver driver{this};
+    MatchDriver driver;
     driver.bet = true;
     driver.alienUid = Storage().PlayerData->GetAlienData()->Aliens.front().AlienUID;
     driver.watch = engine::Subscription(DataEvents::OnMatchDataChanged, [&](const std::shared_ptr<MatchData>& m) {

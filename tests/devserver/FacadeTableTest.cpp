@@ -32,13 +32,13 @@ engine::Task<bool> Ends(engine::Task<void> task) {
 }
 
 struct Row {
-    std::string operation;
+    std::string operation = {};
     // Its reply's shape was read; empty for a wait.
-    std::function<engine::Task<bool>(OnError)> call;
+    std::function<engine::Task<bool>(OnError)> call = nullptr;
     // The server refuses it on purpose.
     bool refused = false;
     // A wait for the match to reach a state, instead of a call.
-    std::string waitFor;
+    std::string waitFor = {};
 };
 
 class FacadeTableTest : public ClientSessionTest {
@@ -57,7 +57,6 @@ protected:
 
 TEST_F(FacadeTableTest, EveryOperationSignedInGetsAReplyTheClientReads) {
     control.Call("POST", "/control/player-side", {{"player_side", "challenger"}});
-    control.Call("POST", "/control/durations", {{"attack_dwell_ms", 100}});
     const std::string email = "dee@example.com";
     SignUpAndIn(email);
     Onboard("dee");
@@ -190,6 +189,12 @@ TEST_F(FacadeTableTest, EveryOperationSignedInGetsAReplyTheClientReads) {
         {"PostMatchesFwdRequest", [&](OnError e) { return Ends(APIManager::PostMatchesFwdRequest(match, "ready", nullptr, e)); }},
         {"PostCombatActionRequest",
          [&](OnError e) { return Ends(APIManager::PostCombatActionRequest(match, Action::FIRST, nullptr, e)); }},
+        {"", nullptr, false, "Challenger_Attack"},
+        {"PostMatchesFwdRequest (challenger_attack)",
+         [&](OnError e) { return Ends(APIManager::PostMatchesFwdRequest(match, "challenger_attack", nullptr, e)); }},
+        {"", nullptr, false, "Opponent_Attack"},
+        {"PostMatchesFwdRequest (opponent_attack)",
+         [&](OnError e) { return Ends(APIManager::PostMatchesFwdRequest(match, "opponent_attack", nullptr, e)); }},
         {"", nullptr, false, "Choose_Boon"},
         {"PostSelectBoonRequest",
          [&](OnError e) {

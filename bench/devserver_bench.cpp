@@ -33,9 +33,10 @@ Session Start() {
     client.Post("/user/email/register/request/", R"({"email":"bench@example.com"})", "application/json");
     auto mail = client.Get("/control/mailbox?email=bench@example.com");
     const std::string code = Json::parse(mail->body)["code"];
-    auto reg = client.Post("/user/email/register/",
-                           Json{{"code_candidate", code}, {"email", "bench@example.com"}, {"password", "bench-pw-1"}}.dump(),
-                           "application/json");
+    auto reg = client.Post(
+        "/user/email/register/",
+        Json{{"code_candidate", code}, {"email", "bench@example.com"}, {"password", "bench-pw-1"}}.dump(),
+        "application/json");
     Json account = Json::parse(reg->body);
     s.access = account["access"];
     s.databaseToken = account["firebase_token"];
@@ -73,13 +74,14 @@ void BM_SignedInReadWithHundredFeedsOpen(benchmark::State& state) {
         feeds.emplace_back([&] {
             httplib::Client client(s.server->BaseUrl());
             bool counted = false;
-            client.Get("/docdb/feed", {{"Authorization", "Bearer " + session}}, [&](const char*, std::size_t) {
-                if (!counted) {
-                    counted = true;
-                    ++open;
-                }
-                return !stop;
-            });
+            client.Get("/docdb/feed", {{"Authorization", "Bearer " + session}},
+                       [&](const char*, std::size_t) {
+                           if (!counted) {
+                               counted = true;
+                               ++open;
+                           }
+                           return !stop;
+                       });
         });
     }
     while (open < 100) std::this_thread::yield();

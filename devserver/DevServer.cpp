@@ -75,7 +75,9 @@ void DevServer::Start() {
     _server = std::make_unique<httplib::Server>();
     _server->set_tcp_nodelay(true);
     const int threads = _options.feedCapacity + CONNECTION_THREADS;
-    _server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    _server->new_task_queue = [threads] {
+        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+    };
     _server->set_payload_max_length(_world->MaxBodyBytes());
     _server->set_keep_alive_timeout(5);
     _server->set_keep_alive_max_count(1000);
@@ -89,10 +91,11 @@ void DevServer::Start() {
                                                  : "The request failed.";
         res.set_content(Json{{"detail", detail}}.dump(), "application/json");
     });
-    _server->set_exception_handler([this](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        _options.log("a handler failed unexpectedly");
-        Send(res, 500, Json{{"detail", "Internal server error."}});
-    });
+    _server->set_exception_handler(
+        [this](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+            _options.log("a handler failed unexpectedly");
+            Send(res, 500, Json{{"detail", "Internal server error."}});
+        });
 
     InstallDatabaseRoutes();
     if (_options.control) InstallControlRoutes();
@@ -100,7 +103,8 @@ void DevServer::Start() {
 
     _port = _options.port == 0 ? _server->bind_to_any_port(HOST) : _options.port;
     if (_options.port != 0 && !_server->bind_to_port(HOST, _options.port)) _port = -1;
-    if (_port <= 0) throw std::runtime_error("cannot bind " + std::string(HOST) + ":" + std::to_string(_options.port));
+    if (_port <= 0)
+        throw std::runtime_error("cannot bind " + std::string(HOST) + ":" + std::to_string(_options.port));
     _listener = std::thread([this] { _server->listen_after_bind(); });
     _ticker = std::thread([this] {
         while (!_stopping) {
@@ -132,11 +136,13 @@ void DevServer::InstallGameRoutes() {
         auto handler = [this, route](const httplib::Request& req, httplib::Response& res) {
             if (auto failure = TakeFailure(req.method, req.path)) {
                 if (failure->delayMs > 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(failure->delayMs, MAX_INJECTED_DELAY_MS)));
+                    std::this_thread::sleep_for(
+                        std::chrono::milliseconds(std::min(failure->delayMs, MAX_INJECTED_DELAY_MS)));
                 if (failure->drop) {
                     // Headers go out, then the connection closes before the body.
-                    res.set_content_provider(64, "application/json",
-                                             [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+                    res.set_content_provider(
+                        64, "application/json",
+                        [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
                     return;
                 }
                 if (failure->status > 0) {
@@ -179,7 +185,8 @@ void DevServer::InstallDatabaseRoutes() {
         return [this, f = std::move(f)](const httplib::Request& req, httplib::Response& res) {
             try {
                 auto bearer = Bearer(req);
-                if (!bearer || bearer->empty()) throw HttpError(401, "Not signed in to the document database");
+                if (!bearer || bearer->empty())
+                    throw HttpError(401, "Not signed in to the document database");
                 auto user = _world->DatabaseUser(*bearer);
                 if (!user) throw HttpError(401, "The database session is invalid or expired");
                 Send(res, 200, f(*user, req));
@@ -209,56 +216,67 @@ void DevServer::InstallDatabaseRoutes() {
             Send(res, e.Status(), e.Body());
         }
     });
-    _server->Get("/docdb/documents/(.+)", guarded([this](const std::string& user, const httplib::Request& req) {
-        const std::string path = req.matches[1];
-        if (!DocumentStore::IsDocumentPath(path)) throw HttpError(400, "Invalid document path");
-        if (!_world->MayRead(user, path)) throw HttpError(403, "Permission denied");
-        auto data = _documents.Get(path);
-        return Json{{"exists", data.has_value()}, {"data", data ? *data : Json::object()}};
-    }));
-    _server->Put("/docdb/documents/(.+)", guarded([this, dataOf](const std::string& user, const httplib::Request& req) {
-        const std::string path = req.matches[1];
-        if (!DocumentStore::IsDocumentPath(path)) throw HttpError(400, "Invalid document path");
-        Json data = dataOf(req);
-        if (!_world->MayWrite(user, path, false)) throw HttpError(403, "Permission denied");
-        _documents.Set(path, std::move(data));
-        return Json::object();
-    }));
-    _server->Post("/docdb/documents/(.+)", guarded([this, dataOf](const std::string& user, const httplib::Request& req) {
-        const std::string path = req.matches[1];
-        if (!DocumentStore::IsCollectionPath(path)) throw HttpError(400, "Invalid collection path");
-        Json data = dataOf(req);
-        if (!_world->MayWrite(user, path + "/new", false)) throw HttpError(403, "Permission denied");
-        return Json{{"id", _documents.Add(path, std::move(data))}};
-    }));
-    _server->Delete("/docdb/documents/(.+)", guarded([this](const std::string& user, const httplib::Request& req) {
-        const std::string path = req.matches[1];
-        if (!DocumentStore::IsDocumentPath(path)) throw HttpError(400, "Invalid document path");
-        if (!_world->MayWrite(user, path, true)) throw HttpError(403, "Permission denied");
-        _documents.Delete(path);
-        return Json::object();
-    }));
-    _server->Post("/docdb/feeds/([^/]+)/listeners", guarded([this](const std::string& user, const httplib::Request& req) {
-        auto feed = _documents.FindFeed(req.matches[1], user);
-        if (!feed) throw HttpError(404, "No such feed");
-        Json body = BodyOf(req);
-        auto id = body.find("listener");
-        auto path = body.find("path");
-        auto collection = body.find("collection");
-        if (id == body.end() || !id->is_number_integer() || path == body.end() || !path->is_string() ||
-            collection == body.end() || !collection->is_boolean())
-            throw HttpError(400, "\"listener\" (a whole number), \"path\" (a text) and \"collection\" (a bool) are required");
-        const std::string p = *path;
-        const bool isCollection = *collection;
-        if (isCollection ? !DocumentStore::IsCollectionPath(p) : !DocumentStore::IsDocumentPath(p)) {
-            DocumentStore::Refuse(*feed, *id, p, "invalid-argument");
-        } else if (!_world->MayRead(user, p)) {
-            DocumentStore::Refuse(*feed, *id, p, "permission-denied");
-        } else {
-            _documents.Listen(feed, *id, p, isCollection);
-        }
-        return Json::object();
-    }));
+    _server->Get("/docdb/documents/(.+)",
+                 guarded([this](const std::string& user, const httplib::Request& req) {
+                     const std::string path = req.matches[1];
+                     if (!DocumentStore::IsDocumentPath(path)) throw HttpError(400, "Invalid document path");
+                     if (!_world->MayRead(user, path)) throw HttpError(403, "Permission denied");
+                     auto data = _documents.Get(path);
+                     return Json{{"exists", data.has_value()}, {"data", data ? *data : Json::object()}};
+                 }));
+    _server->Put("/docdb/documents/(.+)",
+                 guarded([this, dataOf](const std::string& user, const httplib::Request& req) {
+                     const std::string path = req.matches[1];
+                     if (!DocumentStore::IsDocumentPath(path)) throw HttpError(400, "Invalid document path");
+                     Json data = dataOf(req);
+                     if (!_world->MayWrite(user, path, false)) throw HttpError(403, "Permission denied");
+                     _documents.Set(path, std::move(data));
+                     return Json::object();
+                 }));
+    _server->Post("/docdb/documents/(.+)",
+                  guarded([this, dataOf](const std::string& user, const httplib::Request& req) {
+                      const std::string path = req.matches[1];
+                      if (!DocumentStore::IsCollectionPath(path))
+                          throw HttpError(400, "Invalid collection path");
+                      Json data = dataOf(req);
+                      if (!_world->MayWrite(user, path + "/new", false))
+                          throw HttpError(403, "Permission denied");
+                      return Json{{"id", _documents.Add(path, std::move(data))}};
+                  }));
+    _server->Delete("/docdb/documents/(.+)",
+                    guarded([this](const std::string& user, const httplib::Request& req) {
+                        const std::string path = req.matches[1];
+                        if (!DocumentStore::IsDocumentPath(path))
+                            throw HttpError(400, "Invalid document path");
+                        if (!_world->MayWrite(user, path, true)) throw HttpError(403, "Permission denied");
+                        _documents.Delete(path);
+                        return Json::object();
+                    }));
+    _server->Post(
+        "/docdb/feeds/([^/]+)/listeners",
+        guarded([this](const std::string& user, const httplib::Request& req) {
+            auto feed = _documents.FindFeed(req.matches[1], user);
+            if (!feed) throw HttpError(404, "No such feed");
+            Json body = BodyOf(req);
+            auto id = body.find("listener");
+            auto path = body.find("path");
+            auto collection = body.find("collection");
+            if (id == body.end() || !id->is_number_integer() || path == body.end() || !path->is_string() ||
+                collection == body.end() || !collection->is_boolean())
+                throw HttpError(400,
+                                "\"listener\" (a whole number), \"path\" (a text) and \"collection\" (a "
+                                "bool) are required");
+            const std::string p = *path;
+            const bool isCollection = *collection;
+            if (isCollection ? !DocumentStore::IsCollectionPath(p) : !DocumentStore::IsDocumentPath(p)) {
+                DocumentStore::Refuse(*feed, *id, p, "invalid-argument");
+            } else if (!_world->MayRead(user, p)) {
+                DocumentStore::Refuse(*feed, *id, p, "permission-denied");
+            } else {
+                _documents.Listen(feed, *id, p, isCollection);
+            }
+            return Json::object();
+        }));
     _server->Delete("/docdb/feeds/([^/]+)/listeners/(-?[0-9]+)",
                     guarded([this](const std::string& user, const httplib::Request& req) {
                         auto feed = _documents.FindFeed(req.matches[1], user);
@@ -305,43 +323,45 @@ void DevServer::InstallControlRoutes() {
         };
     };
     _server->Post("/control/fail", handle([this](const httplib::Request& req) {
-        Json body = BodyOf(req);
-        auto route = body.find("route");
-        if (route == body.end() || !route->is_string() || route->get<std::string>().find(' ') == std::string::npos)
-            throw HttpError(400, "\"route\" must be a text like \"GET /matches/eggs/\"");
-        Failure failure;
-        failure.status = body.value("status", 503);
-        failure.delayMs = body.value("delay_ms", 0);
-        failure.drop = body.value("drop", false);
-        failure.times = body.value("times", -1);
-        if (failure.status != 0 && (failure.status < 100 || failure.status > 599))
-            throw HttpError(400, "\"status\" must be an HTTP status or 0");
-        std::lock_guard lock(_failuresMutex);
-        _failures[*route] = failure;
-        return Json{{"route", *route}};
-    }));
+                      Json body = BodyOf(req);
+                      auto route = body.find("route");
+                      if (route == body.end() || !route->is_string() ||
+                          route->get<std::string>().find(' ') == std::string::npos)
+                          throw HttpError(400, "\"route\" must be a text like \"GET /matches/eggs/\"");
+                      Failure failure;
+                      failure.status = body.value("status", 503);
+                      failure.delayMs = body.value("delay_ms", 0);
+                      failure.drop = body.value("drop", false);
+                      failure.times = body.value("times", -1);
+                      if (failure.status != 0 && (failure.status < 100 || failure.status > 599))
+                          throw HttpError(400, "\"status\" must be an HTTP status or 0");
+                      std::lock_guard lock(_failuresMutex);
+                      _failures[*route] = failure;
+                      return Json{{"route", *route}};
+                  }));
     _server->Delete("/control/fail", handle([this](const httplib::Request&) {
-        std::lock_guard lock(_failuresMutex);
-        _failures.clear();
-        return Json::object();
-    }));
+                        std::lock_guard lock(_failuresMutex);
+                        _failures.clear();
+                        return Json::object();
+                    }));
     _server->Post("/control/durations", handle([this](const httplib::Request& req) {
-        _world->ApplyDurations(BodyOf(req));
-        return _world->CurrentDurations();
-    }));
+                      _world->ApplyDurations(BodyOf(req));
+                      return _world->CurrentDurations();
+                  }));
     _server->Post("/control/player-side", handle([this](const httplib::Request& req) {
-        Json body = BodyOf(req);
-        auto side = body.find("player_side");
-        if (side == body.end() || !side->is_string()) throw HttpError(400, "\"player_side\" must be a text");
-        _world->SetPlayerSide(*side);
-        return Json{{"player_side", *side}};
-    }));
+                      Json body = BodyOf(req);
+                      auto side = body.find("player_side");
+                      if (side == body.end() || !side->is_string())
+                          throw HttpError(400, "\"player_side\" must be a text");
+                      _world->SetPlayerSide(*side);
+                      return Json{{"player_side", *side}};
+                  }));
     _server->Get("/control/mailbox", handle([this](const httplib::Request& req) {
-        const std::string email = req.get_param_value("email");
-        auto code = _world->Mailbox(email);
-        if (!code) throw HttpError(404, "No mail for that address");
-        return Json{{"email", email}, {"code", *code}};
-    }));
+                     const std::string email = req.get_param_value("email");
+                     auto code = _world->Mailbox(email);
+                     if (!code) throw HttpError(404, "No mail for that address");
+                     return Json{{"email", email}, {"code", *code}};
+                 }));
     _server->Get("/control/state", handle([this](const httplib::Request&) { return _world->StateDigest(); }));
 }
 

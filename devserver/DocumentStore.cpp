@@ -176,7 +176,8 @@ std::shared_ptr<DocumentStore::Feed> DocumentStore::FindFeed(const std::string& 
                                                              const std::string& userId) const {
     std::lock_guard lock(_mutex);
     auto found = _feeds.find(feedId);
-    if (found == _feeds.end() || found->second->UserId() != userId || found->second->IsClosed()) return nullptr;
+    if (found == _feeds.end() || found->second->UserId() != userId || found->second->IsClosed())
+        return nullptr;
     return found->second;
 }
 
@@ -201,10 +202,11 @@ std::size_t DocumentStore::OpenFeedCount() const {
     return _feeds.size();
 }
 
-void DocumentStore::Listen(const std::shared_ptr<Feed>& feed, std::int64_t listenerId, const std::string& path,
-                           bool collection) {
+void DocumentStore::Listen(const std::shared_ptr<Feed>& feed, std::int64_t listenerId,
+                           const std::string& path, bool collection) {
     std::lock_guard lock(_mutex);
-    std::erase_if(_listeners, [&](const Listener& l) { return l.feedId == feed->Id() && l.id == listenerId; });
+    std::erase_if(_listeners,
+                  [&](const Listener& l) { return l.feedId == feed->Id() && l.id == listenerId; });
     _listeners.push_back({feed->Id(), listenerId, path, collection});
     feed->Push(collection ? CollectionEvent(listenerId, path) : DocumentEvent(listenerId, path));
 }
@@ -214,7 +216,8 @@ void DocumentStore::Unlisten(const std::string& feedId, std::int64_t listenerId)
     std::erase_if(_listeners, [&](const Listener& l) { return l.feedId == feedId && l.id == listenerId; });
 }
 
-void DocumentStore::Refuse(Feed& feed, std::int64_t listenerId, const std::string& path, const std::string& code) {
+void DocumentStore::Refuse(Feed& feed, std::int64_t listenerId, const std::string& path,
+                           const std::string& code) {
     feed.Push(Json{{"listener", listenerId}, {"path", path}, {"error", code}}.dump());
 }
 

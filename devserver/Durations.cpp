@@ -30,7 +30,8 @@ void Durations::Apply(const nlohmann::ordered_json& values) {
         ForEachMember(next, [&](const char* name, int& member) {
             if (key != name) return;
             known = true;
-            if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > 100'000'000)
+            if (!value.is_number_integer() || value.get<long long>() < 0 ||
+                value.get<long long>() > 100'000'000)
                 throw HttpError(400, "\"" + key + "\" must be a whole number of at least 0");
             member = value.get<int>();
         });

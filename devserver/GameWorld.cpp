@@ -16,7 +16,6 @@ namespace {
 
 namespace crypto = platform::crypto;
 
-
 std::string IsoTime(SystemClock::time_point at) {
     std::time_t seconds = SystemClock::to_time_t(at);
     std::tm utc{};
@@ -329,14 +328,22 @@ Json GameWorld::StateDigest() {
         for (const auto& alien : a.aliens) aliens.push_back(OwnedAlienJson(alien));
         Json eggs = Json::array();
         for (const auto& egg : a.eggs) {
-            eggs.push_back(Json{{"uid", egg.uid}, {"species", egg.species}, {"chance", egg.hatchingChance},
+            eggs.push_back(Json{{"uid", egg.uid},
+                                {"species", egg.species},
+                                {"chance", egg.hatchingChance},
                                 {"incubating", egg.hatchAt.has_value()}});
         }
         for (auto& alien : aliens) alien.erase("healty_timeout");
-        digest[uid] = Json{{"coins", a.coins}, {"name", a.username}, {"region", a.region},
-                           {"onboarded", a.onboarded}, {"aliens", aliens}, {"eggs", eggs},
-                           {"season_pass", a.seasonPass}, {"match", a.currentMatch},
-                           {"shop_rewards", a.shopRewards}, {"slots", a.extraIncubatorSlots}};
+        digest[uid] = Json{{"coins", a.coins},
+                           {"name", a.username},
+                           {"region", a.region},
+                           {"onboarded", a.onboarded},
+                           {"aliens", aliens},
+                           {"eggs", eggs},
+                           {"season_pass", a.seasonPass},
+                           {"match", a.currentMatch},
+                           {"shop_rewards", a.shopRewards},
+                           {"slots", a.extraIncubatorSlots}};
     }
     Json matches = Json::object();
     for (const auto& [id, match] : _matches) matches[id] = StateName(match->State());
@@ -380,9 +387,7 @@ Fighter GameWorld::ScriptedFighter() {
     return FighterOf(none, alien);
 }
 
-void GameWorld::WriteMatch(Match& match) {
-    _documents.Set("matches/" + match.Id(), match.Document());
-}
+void GameWorld::WriteMatch(Match& match) { _documents.Set("matches/" + match.Id(), match.Document()); }
 
 void GameWorld::SettleIfEnded(Match& match) {
     if (!match.Ended()) return;
@@ -395,8 +400,9 @@ void GameWorld::SettleIfEnded(Match& match) {
         if (account.results.count(match.Id())) continue;
         const bool won = match.Winner() == side;
         const bool notAccepted = match.State() == MatchState::Default_Loss;
-        const bool surrendered = (side == Match::CHALLENGER && match.State() == MatchState::Challenger_Surrender) ||
-                                 (side == Match::OPPONENT && match.State() == MatchState::Opponent_Surrender);
+        const bool surrendered =
+            (side == Match::CHALLENGER && match.State() == MatchState::Challenger_Surrender) ||
+            (side == Match::OPPONENT && match.State() == MatchState::Opponent_Surrender);
         Json egg = nullptr;
         int points = 0;
         int betWon = 0;
@@ -472,7 +478,8 @@ Reply GameWorld::Search(Context& ctx, bool arena) {
     if (!account.onboarded) throw HttpError(400, "Finish onboarding before playing");
     if (arena) {
         bool known = false;
-        for (const Json& a : _seed.value("battle_arenas", Json::array())) known |= a.value("uid", "") == ctx.params[0];
+        for (const Json& a : _seed.value("battle_arenas", Json::array()))
+            known |= a.value("uid", "") == ctx.params[0];
         if (!known) throw HttpError(404, "Unknown battle arena");
     }
     if (!account.currentMatch.empty()) return Ok(Json{{"match", account.currentMatch}});
@@ -493,13 +500,13 @@ Reply GameWorld::Search(Context& ctx, bool arena) {
     scripted.fallback = ScriptedFighter();
     bool playerFirst = _playerSide == "challenger" ||
                        (_playerSide == "random" && std::uniform_int_distribution<int>(0, 1)(_random) == 0);
-    std::array<MatchSide, 2> sides = playerFirst ? std::array<MatchSide, 2>{player, scripted}
-                                                 : std::array<MatchSide, 2>{scripted, player};
+    std::array<MatchSide, 2> sides =
+        playerFirst ? std::array<MatchSide, 2>{player, scripted} : std::array<MatchSide, 2>{scripted, player};
     std::vector<Json> boons;
     for (const Json& b : _seed.value("boons", Json::array())) boons.push_back(b);
-    auto match = std::make_unique<Match>(NewId("match"), arena, std::move(sides), std::move(boons),
-                                         _settings.value("bet_amount", 50), _settings.value("bet_commission", 5),
-                                         _random(), _durations, Clock::now());
+    auto match = std::make_unique<Match>(
+        NewId("match"), arena, std::move(sides), std::move(boons), _settings.value("bet_amount", 50),
+        _settings.value("bet_commission", 5), _random(), _durations, Clock::now());
     account.currentMatch = match->Id();
     WriteMatch(*match);
     _documents.Set("waitlist/" + account.uid, Json{{"match", match->Id()}});
@@ -555,8 +562,9 @@ Json GameWorld::LeaderboardPage(const Json& entries, const Account& account, boo
         if (!a.onboarded) continue;
         all.push_back(Json{{"name", a.username}, {"points", arena ? a.arenaPoints : a.points}, {"uid", uid}});
     }
-    std::stable_sort(all.begin(), all.end(),
-                     [](const Json& l, const Json& r) { return l.value("points", 0) > r.value("points", 0); });
+    std::stable_sort(all.begin(), all.end(), [](const Json& l, const Json& r) {
+        return l.value("points", 0) > r.value("points", 0);
+    });
     Json rank = nullptr;
     Json score = nullptr;
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -580,21 +588,21 @@ Json GameWorld::LeaderboardPage(const Json& entries, const Account& account, boo
     const int pages = std::max(1, (count + PAGE_SIZE - 1) / PAGE_SIZE);
     if (page > pages) throw HttpError(404, "Invalid page.");
     Json results = Json::array();
-    for (int i = (page - 1) * PAGE_SIZE; i < std::min(count, page * PAGE_SIZE); ++i) results.push_back(all[i]);
+    for (int i = (page - 1) * PAGE_SIZE; i < std::min(count, page * PAGE_SIZE); ++i)
+        results.push_back(all[i]);
     const std::string path = arena ? "/matches/battle-arenas/leaderboard/" : "/matches/leaderboard/";
     auto link = [&](int p) { return Json(ctx.origin + path + "?page=" + std::to_string(p)); };
     return Json{{"rank", rank},
                 {"score", score},
-                {"paginator",
-                 Json{{"count", count},
-                      {"next", page < pages ? link(page + 1) : Json(nullptr)},
-                      {"previous", page > 1 ? link(page - 1) : Json(nullptr)},
-                      {"current", page},
-                      {"pages_count", pages},
-                      {"page_size", PAGE_SIZE},
-                      {"page_size_query_param", "page_size"},
-                      {"page_query_param", "page"},
-                      {"results", results}}}};
+                {"paginator", Json{{"count", count},
+                                   {"next", page < pages ? link(page + 1) : Json(nullptr)},
+                                   {"previous", page > 1 ? link(page - 1) : Json(nullptr)},
+                                   {"current", page},
+                                   {"pages_count", pages},
+                                   {"page_size", PAGE_SIZE},
+                                   {"page_size_query_param", "page_size"},
+                                   {"page_query_param", "page"},
+                                   {"results", results}}}};
 }
 
 }  // namespace vxc::devserver

@@ -9,7 +9,7 @@
 namespace vxc::devserver {
 namespace {
 
-constexpr const char* REGIONS[] = {"AFRICA", "ANTARCTICA", "ASIA", "AUSTRALIA",
+constexpr const char* REGIONS[] = {"AFRICA", "ANTARCTICA",    "ASIA",         "AUSTRALIA",
                                    "EUROPE", "NORTH AMERICA", "SOUTH AMERICA"};
 constexpr auto REGISTRATION_CODE_LIFETIME = std::chrono::minutes(15);
 constexpr const char* ID = "([^/]+)";
@@ -25,9 +25,11 @@ std::string IsoTime(SystemClock::time_point at) {
 
 std::string Text(const Json& body, const char* key) {
     auto found = body.find(key);
-    if (found == body.end() || found->is_null()) throw HttpError(400, std::string("\"") + key + "\" is required");
+    if (found == body.end() || found->is_null())
+        throw HttpError(400, std::string("\"") + key + "\" is required");
     if (!found->is_string()) throw HttpError(400, std::string("\"") + key + "\" must be a text");
-    if (found->get<std::string>().empty()) throw HttpError(400, std::string("\"") + key + "\" may not be blank");
+    if (found->get<std::string>().empty())
+        throw HttpError(400, std::string("\"") + key + "\" may not be blank");
     return found->get<std::string>();
 }
 
@@ -40,8 +42,10 @@ std::optional<std::string> OptionalText(const Json& body, const char* key) {
 
 int WholeNumber(const Json& body, const char* key, int min, int max) {
     auto found = body.find(key);
-    if (found == body.end() || found->is_null()) throw HttpError(400, std::string("\"") + key + "\" is required");
-    if (!found->is_number_integer()) throw HttpError(400, std::string("\"") + key + "\" must be a whole number");
+    if (found == body.end() || found->is_null())
+        throw HttpError(400, std::string("\"") + key + "\" is required");
+    if (!found->is_number_integer())
+        throw HttpError(400, std::string("\"") + key + "\" must be a whole number");
     long long value = found->get<long long>();
     if (value < min || value > max)
         throw HttpError(400, std::string("\"") + key + "\" must be between " + std::to_string(min) + " and " +
@@ -51,7 +55,8 @@ int WholeNumber(const Json& body, const char* key, int min, int max) {
 
 double Number(const Json& body, const char* key, double min, double max) {
     auto found = body.find(key);
-    if (found == body.end() || found->is_null()) throw HttpError(400, std::string("\"") + key + "\" is required");
+    if (found == body.end() || found->is_null())
+        throw HttpError(400, std::string("\"") + key + "\" is required");
     if (!found->is_number()) throw HttpError(400, std::string("\"") + key + "\" must be a number");
     double value = found->get<double>();
     if (!(value >= min && value <= max)) throw HttpError(400, std::string("\"") + key + "\" is out of range");
@@ -63,8 +68,8 @@ Reply Ok(Json body) { return Reply{200, std::move(body)}; }
 
 bool ValidEmail(const std::string& email) {
     auto at = email.find('@');
-    return at != std::string::npos && at > 0 && email.find('.', at) != std::string::npos && email.size() <= 254 &&
-           email.find_first_of(" \t\r\n") == std::string::npos;
+    return at != std::string::npos && at > 0 && email.find('.', at) != std::string::npos &&
+           email.size() <= 254 && email.find_first_of(" \t\r\n") == std::string::npos;
 }
 
 }  // namespace
@@ -73,17 +78,19 @@ std::vector<Route> GameWorld::Routes() {
     std::vector<Route> routes;
     // Every handler runs under the world's lock.
     auto add = [&](std::string method, std::string pattern, bool signedIn, std::function<Reply(Context&)> f) {
-        routes.push_back(Route{std::move(method), std::move(pattern), signedIn, [this, f = std::move(f)](Context& ctx) {
-                                   std::lock_guard lock(_mutex);
-                                   return f(ctx);
-                               }});
+        routes.push_back(
+            Route{std::move(method), std::move(pattern), signedIn, [this, f = std::move(f)](Context& ctx) {
+                      std::lock_guard lock(_mutex);
+                      return f(ctx);
+                  }});
     };
     const std::string id = ID;
 
     // ------------------------------------------------------------ registration and sign-in
     add("POST", "/user/email/register/request/", false, [this](Context& ctx) {
         const std::string email = Text(ctx.body, "email");
-        if (!ValidEmail(email)) return Reply{400, Json{{"email", Json::array({"Enter a valid email address."})}}};
+        if (!ValidEmail(email))
+            return Reply{400, Json{{"email", Json::array({"Enter a valid email address."})}}};
         if (_uidByEmail.count(email))
             return Reply{400, Json{{"email", Json::array({"A user with that email already exists."})}}};
         const std::string code = NewCode();
@@ -100,8 +107,10 @@ std::vector<Route> GameWorld::Routes() {
         if (pending == _registrationCodes.end() || pending->second.first != code ||
             SystemClock::now() >= pending->second.second)
             return Reply{400, Json::array({"Invalid or expired verification code."})};
-        if (password.size() < 8) return Reply{400, Json::array({"The password must be at least 8 characters."})};
-        if (_uidByEmail.count(email)) return Reply{400, Json::array({"A user with that email already exists."})};
+        if (password.size() < 8)
+            return Reply{400, Json::array({"The password must be at least 8 characters."})};
+        if (_uidByEmail.count(email))
+            return Reply{400, Json::array({"A user with that email already exists."})};
         _registrationCodes.erase(pending);
         Account account;
         account.uid = NewId("player");
@@ -203,16 +212,20 @@ std::vector<Route> GameWorld::Routes() {
     add("PATCH", "/user/username/", true, [this](Context& ctx) {
         Account& a = Player(ctx.uid);
         auto name = OptionalText(ctx.body, "username");
-        if (!name || name->empty()) return Reply{400, Json{{"username", Json::array({"This field may not be blank."})}}};
+        if (!name || name->empty())
+            return Reply{400, Json{{"username", Json::array({"This field may not be blank."})}}};
         if (name->size() < 3 || name->size() > 20)
-            return Reply{400, Json{{"username", Json::array({"The username must be 3 to 20 characters long."})}}};
+            return Reply{400,
+                         Json{{"username", Json::array({"The username must be 3 to 20 characters long."})}}};
         if (!std::all_of(name->begin(), name->end(),
                          [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }))
-            return Reply{400, Json{{"username",
-                                    Json::array({"The username may only contain letters, digits and underscores."})}}};
+            return Reply{
+                400, Json{{"username",
+                           Json::array({"The username may only contain letters, digits and underscores."})}}};
         for (const auto& [uid, other] : _accounts) {
             if (uid != a.uid && other.username == *name)
-                return Reply{400, Json{{"username", Json::array({"A user with that username already exists."})}}};
+                return Reply{400,
+                             Json{{"username", Json::array({"A user with that username already exists."})}}};
         }
         a.username = *name;
         return Ok(Json{{"username", a.username}});
@@ -235,9 +248,11 @@ std::vector<Route> GameWorld::Routes() {
         const std::string key = Text(ctx.body, "alien");
         const Json offered = _seed.value("onboarding_aliens", Json::array());
         if (std::find(offered.begin(), offered.end(), Json(key)) == offered.end())
-            return Reply{400, Json{{"non_field_errors", Json::array({"That alien is not a starter alien."})}}};
+            return Reply{400,
+                         Json{{"non_field_errors", Json::array({"That alien is not a starter alien."})}}};
         if (a.firstAlienChosen)
-            return Reply{400, Json{{"non_field_errors", Json::array({"The first alien was already chosen."})}}};
+            return Reply{400,
+                         Json{{"non_field_errors", Json::array({"The first alien was already chosen."})}}};
         a.firstAlienChosen = true;
         a.aliens.push_back(NewAlien(key));
         return Ok(OwnedAlienJson(a.aliens.back()));
@@ -260,7 +275,8 @@ std::vector<Route> GameWorld::Routes() {
     add("POST", "/user/referrer/", true, [this](Context& ctx) {
         Account& a = Player(ctx.uid);
         auto code = OptionalText(ctx.body, "referrer_code");
-        if (!code || code->empty()) return Reply{400, Json{{"referrer_code", Json::array({"This field may not be blank."})}}};
+        if (!code || code->empty())
+            return Reply{400, Json{{"referrer_code", Json::array({"This field may not be blank."})}}};
         if (a.referrerApplied)
             return Reply{400, Json{{"referrer_code", Json::array({"A referrer code was already applied."})}}};
         auto referrer = std::find_if(_accounts.begin(), _accounts.end(),
@@ -278,14 +294,17 @@ std::vector<Route> GameWorld::Routes() {
         return Ok(Json{{"winrate", a.played ? 100.0 * a.wins / a.played : 0.0}});
     });
     add("GET", "/user/profile/", true, [this](Context&) {
-        return Ok(_seed.value("profile", Json{{"trophies", Json::array()}, {"emotes", Json::array()},
-                                              {"borders", Json::array()}, {"arenas", Json::array()}}));
+        return Ok(_seed.value("profile", Json{{"trophies", Json::array()},
+                                              {"emotes", Json::array()},
+                                              {"borders", Json::array()},
+                                              {"arenas", Json::array()}}));
     });
 
     // ------------------------------------------------------------ common data
     add("GET", "/daily-tasks/", true, [this](Context& ctx) {
         Account& a = Player(ctx.uid);
-        Json tasks = _seed.value("daily_tasks", Json{{"time", 86400}, {"xp", 0}, {"xp_season", 0}, {"items", Json::array()}});
+        Json tasks = _seed.value(
+            "daily_tasks", Json{{"time", 86400}, {"xp", 0}, {"xp_season", 0}, {"items", Json::array()}});
         for (Json& task : tasks["items"]) {
             int value = task.value("task_type", "") == "win" ? a.wins : a.played;
             int target = task.value("target_value", 1);
@@ -302,14 +321,18 @@ std::vector<Route> GameWorld::Routes() {
                        {"TutorialTurnTimeout", _durations.tutorialTurnTimeout}});
     });
     add("GET", "/maintenance/", false, [this](Context&) {
-        return Ok(_seed.value("maintenance", Json{{"start", nullptr}, {"duration", 0}, {"min_version", "0.0.0"},
-                                                  {"custom_message_before", ""}, {"custom_message_after", ""}}));
+        return Ok(_seed.value("maintenance", Json{{"start", nullptr},
+                                                  {"duration", 0},
+                                                  {"min_version", "0.0.0"},
+                                                  {"custom_message_before", ""},
+                                                  {"custom_message_after", ""}}));
     });
     add("GET", "/matches/leaderboard/", true, [this](Context& ctx) {
         return Ok(LeaderboardPage(_seed.value("leaderboard", Json::array()), Player(ctx.uid), false, ctx));
     });
     add("GET", "/matches/battle-arenas/leaderboard/", true, [this](Context& ctx) {
-        return Ok(LeaderboardPage(_seed.value("arena_leaderboard", Json::array()), Player(ctx.uid), true, ctx));
+        return Ok(
+            LeaderboardPage(_seed.value("arena_leaderboard", Json::array()), Player(ctx.uid), true, ctx));
     });
     add("GET", "/matches/battle-arenas/results/", true, [this](Context& ctx) {
         Json list = Json::array();
@@ -359,14 +382,14 @@ std::vector<Route> GameWorld::Routes() {
         std::erase_if(a.aliens, [&](const OwnedAlien& x) { return x.uid == ctx.params[0]; });
         return Ok(Detail("Alien deleted"));
     });
-    add("GET", "/matches/alien/" + id + "/", true, [this](Context& ctx) {
-        return Ok(OwnedAlienJson(FindAlien(Player(ctx.uid), ctx.params[0])));
-    });
+    add("GET", "/matches/alien/" + id + "/", true,
+        [this](Context& ctx) { return Ok(OwnedAlienJson(FindAlien(Player(ctx.uid), ctx.params[0]))); });
     add("GET", "/matches/eggs/", true, [this](Context& ctx) { return Ok(EggDataJson(Player(ctx.uid))); });
     add("PATCH", "/matches/eggs/" + id + "/result/", true, [this](Context& ctx) {
         Account& a = Player(ctx.uid);
         Egg& egg = FindEgg(a, ctx.params[0]);
-        if (!egg.hatchAt || *egg.hatchAt > SystemClock::now()) throw HttpError(400, "The egg has not hatched yet");
+        if (!egg.hatchAt || *egg.hatchAt > SystemClock::now())
+            throw HttpError(400, "The egg has not hatched yet");
         Json reply = EggJson(egg);
         const bool success = std::uniform_int_distribution<int>(1, 100)(_random) <= egg.hatchingChance;
         reply["success"] = success;
@@ -382,9 +405,11 @@ std::vector<Route> GameWorld::Routes() {
             throw HttpError(400, "\"uid\" differs from the egg of the path");
         Egg& egg = FindEgg(a, ctx.params[0]);
         if (egg.hatchAt) throw HttpError(400, "The egg is already incubating");
-        int incubating = static_cast<int>(std::count_if(a.eggs.begin(), a.eggs.end(), [](const Egg& e) { return e.hatchAt.has_value(); }));
+        int incubating = static_cast<int>(
+            std::count_if(a.eggs.begin(), a.eggs.end(), [](const Egg& e) { return e.hatchAt.has_value(); }));
         if (incubating >= IncubatorSlots(a)) throw HttpError(400, "No free incubator slot");
-        int seconds = std::min(Species(egg.species).value("time_to_incubate", 3600), _durations.incubationSeconds);
+        int seconds =
+            std::min(Species(egg.species).value("time_to_incubate", 3600), _durations.incubationSeconds);
         egg.hatchAt = SystemClock::now() + std::chrono::seconds(seconds);
         return Ok(EggJson(egg));
     });
@@ -394,7 +419,8 @@ std::vector<Route> GameWorld::Routes() {
         OwnedAlien& alien = FindAlien(Player(ctx.uid), ctx.params[0]);
         Json branches = _seed.value("skill_tree", Json::array());
         for (Json& branch : branches) {
-            for (Json& boon : branch["enhance_boons"]) boon["is_applied"] = alien.skills.count(boon.value("uid", "")) > 0;
+            for (Json& boon : branch["enhance_boons"])
+                boon["is_applied"] = alien.skills.count(boon.value("uid", "")) > 0;
         }
         return Ok(Json{{"skill_points", alien.skillPoints}, {"enhance_boon_trees", branches}});
     });
@@ -408,7 +434,8 @@ std::vector<Route> GameWorld::Routes() {
                 if (!boon["parent_id"].is_null()) {
                     bool parentApplied = false;
                     for (const Json& other : branch["enhance_boons"]) {
-                        if (other["id"] == boon["parent_id"]) parentApplied = alien.skills.count(other.value("uid", "")) > 0;
+                        if (other["id"] == boon["parent_id"])
+                            parentApplied = alien.skills.count(other.value("uid", "")) > 0;
                     }
                     if (!parentApplied) throw HttpError(400, "Apply the skill before it first");
                 }
@@ -435,8 +462,10 @@ std::vector<Route> GameWorld::Routes() {
             throw HttpError(400, "\"transmute_alians_uids\" must be a non-empty list of texts");
         std::set<std::string> uids;
         for (const Json& uid : *list) {
-            if (!uid.is_string()) throw HttpError(400, "\"transmute_alians_uids\" must be a non-empty list of texts");
-            if (uid.get<std::string>() == target.uid) throw HttpError(400, "An alien cannot be transmuted into itself");
+            if (!uid.is_string())
+                throw HttpError(400, "\"transmute_alians_uids\" must be a non-empty list of texts");
+            if (uid.get<std::string>() == target.uid)
+                throw HttpError(400, "An alien cannot be transmuted into itself");
             OwnedAlien& alien = FindAlien(a, uid.get<std::string>());
             if (alien.inMatch) throw HttpError(400, "An alien in a match cannot be transmuted");
             uids.insert(uid.get<std::string>());
@@ -448,16 +477,22 @@ std::vector<Route> GameWorld::Routes() {
 
     // ------------------------------------------------------------ shop
     add("GET", "/shop/", true, [this](Context&) { return Ok(_seed.value("shop", Json::array())); });
-    add("GET", "/shop/coins-packs/", true, [this](Context&) { return Ok(_seed.value("coin_packs", Json::array())); });
+    add("GET", "/shop/coins-packs/", true,
+        [this](Context&) { return Ok(_seed.value("coin_packs", Json::array())); });
     add("GET", "/shop/user-items/", true, [this](Context& ctx) {
         Json results = Json::array();
         for (const Json& r : Player(ctx.uid).shopRewards) {
             if (r["acked_at"].is_null()) results.push_back(r);
         }
-        return Ok(Json{{"count", results.size()}, {"current", 1}, {"pages_count", 1},
-                       {"page_size", std::max<std::size_t>(results.size(), 1)}, {"next", nullptr},
-                       {"previous", nullptr}, {"page_size_query_param", "page_size"},
-                       {"page_query_param", "page"}, {"results", results}});
+        return Ok(Json{{"count", results.size()},
+                       {"current", 1},
+                       {"pages_count", 1},
+                       {"page_size", std::max<std::size_t>(results.size(), 1)},
+                       {"next", nullptr},
+                       {"previous", nullptr},
+                       {"page_size_query_param", "page_size"},
+                       {"page_query_param", "page"},
+                       {"results", results}});
     });
     add("PATCH", "/shop/user-items/" + id + "/ack/", true, [this](Context& ctx) {
         for (Json& r : Player(ctx.uid).shopRewards) {
@@ -483,16 +518,20 @@ std::vector<Route> GameWorld::Routes() {
         FindEgg(Player(ctx.uid), ctx.params[0]);
         return Ok(PriceOf("egg_time"));
     });
-    add("GET", "/transactions/price/incubator-slot/", true, [this](Context&) { return Ok(PriceOf("incubator_slot")); });
-    add("GET", "/transactions/price/season-pass/", true, [this](Context&) { return Ok(PriceOf("season_pass")); });
+    add("GET", "/transactions/price/incubator-slot/", true,
+        [this](Context&) { return Ok(PriceOf("incubator_slot")); });
+    add("GET", "/transactions/price/season-pass/", true,
+        [this](Context&) { return Ok(PriceOf("season_pass")); });
     add("POST", "/transactions/coins/", true, [this](Context& ctx) {
         Account& a = Player(ctx.uid);
         const std::string type = Text(ctx.body, "tx_type");
-        const int multiplier = ctx.body.contains("multiplier") ? WholeNumber(ctx.body, "multiplier", 1, 100) : 1;
+        const int multiplier =
+            ctx.body.contains("multiplier") ? WholeNumber(ctx.body, "multiplier", 1, 100) : 1;
         const auto now = SystemClock::now();
         if (type == "alien_revive") {
             OwnedAlien& alien = FindAlien(a, Text(ctx.body, "alien"));
-            if (!alien.unhealthyUntil || *alien.unhealthyUntil <= now) throw HttpError(400, "The alien is healthy");
+            if (!alien.unhealthyUntil || *alien.unhealthyUntil <= now)
+                throw HttpError(400, "The alien is healthy");
             Json price = PriceOf("alien_revive");
             Spend(a, price.value("unit_amount", 20) * multiplier);
             *alien.unhealthyUntil -= std::chrono::minutes(price.value("minutes", 10) * multiplier);
@@ -502,11 +541,13 @@ std::vector<Route> GameWorld::Routes() {
             if (!egg.hatchAt || *egg.hatchAt <= now) throw HttpError(400, "The egg is not incubating");
             Json price = PriceOf("egg_time");
             Spend(a, price.value("unit_amount", 15) * multiplier);
-            *egg.hatchAt = std::max(now, *egg.hatchAt - std::chrono::minutes(price.value("minutes", 30) * multiplier));
+            *egg.hatchAt =
+                std::max(now, *egg.hatchAt - std::chrono::minutes(price.value("minutes", 30) * multiplier));
         } else if (type.rfind("egg_boost_chance_", 0) == 0) {
             Egg& egg = FindEgg(a, Text(ctx.body, "egg"));
             Json price = PriceOf("egg_chance");
-            if (multiplier > price.value("max_steps", 5)) throw HttpError(400, "\"multiplier\" is above the steps offered");
+            if (multiplier > price.value("max_steps", 5))
+                throw HttpError(400, "\"multiplier\" is above the steps offered");
             if (egg.hatchingChance >= 100) throw HttpError(400, "The hatch chance is already full");
             Spend(a, price.value("unit_amount", 10) * multiplier);
             egg.hatchingChance = std::min(100, egg.hatchingChance + 10 * multiplier);
@@ -539,9 +580,12 @@ std::vector<Route> GameWorld::Routes() {
             }
             Spend(a, price * multiplier);
             for (int i = 0; i < multiplier; ++i) {
-                for (const Json& alien : item["aliens"]) a.eggs.push_back(NewEgg(alien.value("key", _speciesOrder.front())));
+                for (const Json& alien : item["aliens"])
+                    a.eggs.push_back(NewEgg(alien.value("key", _speciesOrder.front())));
             }
-            a.shopRewards.push_back(Json{{"uid", NewId("reward")}, {"shop_item", item}, {"acked_at", nullptr},
+            a.shopRewards.push_back(Json{{"uid", NewId("reward")},
+                                         {"shop_item", item},
+                                         {"acked_at", nullptr},
                                          {"created_at", IsoTime(now)}});
             std::erase_if(a.discounts, [&](const Json& d) { return d.value("item_uid", "") == itemUid; });
         } else {
@@ -554,7 +598,8 @@ std::vector<Route> GameWorld::Routes() {
         const std::string product = Text(ctx.body, "productId");
         const std::string token = Text(ctx.body, "purchaseToken");
         CheckReceiptSignature(token, product);
-        if (!_creditedReceipts.insert("google:" + token).second) return Ok(Detail("Purchase already credited"));
+        if (!_creditedReceipts.insert("google:" + token).second)
+            return Ok(Detail("Purchase already credited"));
         CreditStoreProduct(a, product);
         return Ok(Json{{"detail", "Purchase credited"}, {"coins", a.coins}});
     });
@@ -585,22 +630,34 @@ std::vector<Route> GameWorld::Routes() {
     });
     add("POST", "/transactions/", true, [this](Context& ctx) {
         Account& a = Player(ctx.uid);
-        Json tx{{"uid", NewId("tx")}, {"tx_type", Text(ctx.body, "tx_type")},
+        Json tx{{"uid", NewId("tx")},
+                {"tx_type", Text(ctx.body, "tx_type")},
                 {"multiplier", WholeNumber(ctx.body, "multiplier", 1, 100)}};
-        a.transactions[tx["uid"]] = Json{{"uid", tx["uid"]}, {"tx_type", tx["tx_type"]}, {"tx_hash", nullptr},
-                                         {"amount", 0}, {"created_at", IsoTime(SystemClock::now())},
-                                         {"submited_at", nullptr}, {"approved_at", nullptr}, {"failed_at", nullptr}};
+        a.transactions[tx["uid"]] = Json{{"uid", tx["uid"]},
+                                         {"tx_type", tx["tx_type"]},
+                                         {"tx_hash", nullptr},
+                                         {"amount", 0},
+                                         {"created_at", IsoTime(SystemClock::now())},
+                                         {"submited_at", nullptr},
+                                         {"approved_at", nullptr},
+                                         {"failed_at", nullptr}};
         return Ok(tx);
     });
     add("POST", "/transactions/investment/", true, [this](Context& ctx) {
         Account& a = Player(ctx.uid);
         Text(ctx.body, "wallet_address");
-        Json tx{{"uid", NewId("inv")}, {"message", "Sign to confirm the purchase"},
+        Json tx{{"uid", NewId("inv")},
+                {"message", "Sign to confirm the purchase"},
                 {"tx_type", Text(ctx.body, "tx_type")},
                 {"multiplier", std::to_string(WholeNumber(ctx.body, "multiplier", 1, 100))}};
-        a.transactions[tx["uid"]] = Json{{"uid", tx["uid"]}, {"tx_type", tx["tx_type"]}, {"tx_hash", nullptr},
-                                         {"amount", 0}, {"created_at", IsoTime(SystemClock::now())},
-                                         {"submited_at", nullptr}, {"approved_at", nullptr}, {"failed_at", nullptr}};
+        a.transactions[tx["uid"]] = Json{{"uid", tx["uid"]},
+                                         {"tx_type", tx["tx_type"]},
+                                         {"tx_hash", nullptr},
+                                         {"amount", 0},
+                                         {"created_at", IsoTime(SystemClock::now())},
+                                         {"submited_at", nullptr},
+                                         {"approved_at", nullptr},
+                                         {"failed_at", nullptr}};
         return Ok(tx);
     });
     add("PATCH", "/transactions/confirm-investment/" + id + "/", true, [this](Context& ctx) {
@@ -719,12 +776,15 @@ std::vector<Route> GameWorld::Routes() {
         int coins = static_cast<int>(Number(ctx.body, "coins", 1, 1e9));
         double percent = std::min(50.0, coins / 10.0);
         Spend(a, coins);
-        std::erase_if(a.discounts, [&](const Json& d) { return d.value("item_uid", "") == item.value("uid", ""); });
-        Json discount{{"item_uid", item["uid"]}, {"item_title", item["title"]}, {"item_price", item["price"]},
-                      {"invested_points", static_cast<double>(coins)}, {"discount_percentage", percent},
-                      {"created_at", IsoTime(SystemClock::now())}};
+        std::erase_if(a.discounts,
+                      [&](const Json& d) { return d.value("item_uid", "") == item.value("uid", ""); });
+        Json discount{{"item_uid", item["uid"]},        {"item_title", item["title"]},
+                      {"item_price", item["price"]},    {"invested_points", static_cast<double>(coins)},
+                      {"discount_percentage", percent}, {"created_at", IsoTime(SystemClock::now())}};
         a.discounts.push_back(discount);
-        return Ok(Json{{"success", true}, {"spend_coins", coins}, {"discount_id", NewId("discount")},
+        return Ok(Json{{"success", true},
+                       {"spend_coins", coins},
+                       {"discount_id", NewId("discount")},
                        {"discount_percentage", percent}});
     });
     add("GET", "/shop/discounts/active/", true, [this](Context& ctx) {
@@ -741,7 +801,8 @@ std::vector<Route> GameWorld::Routes() {
 
     // ------------------------------------------------------------ matchmaking
     add("GET", "/matches/status/", true, [this](Context&) {
-        return Ok(_seed.value("game_status", Json{{"players_battle_arenas", 0}, {"players_open_universe", 0}}));
+        return Ok(
+            _seed.value("game_status", Json{{"players_battle_arenas", 0}, {"players_open_universe", 0}}));
     });
     add("GET", "/matches/", true, [this](Context& ctx) {
         Account& a = Player(ctx.uid);
@@ -787,8 +848,10 @@ std::vector<Route> GameWorld::Routes() {
             return Json{{"alien", alien.uid}};
         }));
     add("GET", "/matches/" + id + "/bet/detail/", true, withMatch([this](Match& m, int, Context& ctx) {
-            return Json{{"bet_amount", m.BetAmount()}, {"bet_commission", m.BetCommission()},
-                        {"user_can_bet", Player(ctx.uid).coins >= m.BetAmount()}, {"opponent_can_bet", true}};
+            return Json{{"bet_amount", m.BetAmount()},
+                        {"bet_commission", m.BetCommission()},
+                        {"user_can_bet", Player(ctx.uid).coins >= m.BetAmount()},
+                        {"opponent_can_bet", true}};
         }));
     add("POST", "/matches/" + id + "/bet/accept/", true, withMatch([this](Match& m, int side, Context& ctx) {
             if (Player(ctx.uid).coins < m.BetAmount()) throw HttpError(400, "Not enough coins to bet");

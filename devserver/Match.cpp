@@ -10,11 +10,21 @@
 namespace vxc::devserver {
 namespace {
 
-constexpr std::array<const char*, 15> STATE_NAMES = {
-    "None",          "Opponent_Choose",  "Challenger_Choose",    "Opponent_Choose_Attack",
-    "Challenger_Choose_Attack", "Opponent_Attack", "Challenger_Attack", "Opponent_Won",
-    "Challenger_Won", "Choose_Boon",     "Ready",                "Default_Loss",
-    "Challenger_Surrender", "Opponent_Surrender", "Waiting_Accept"};
+constexpr std::array<const char*, 15> STATE_NAMES = {"None",
+                                                     "Opponent_Choose",
+                                                     "Challenger_Choose",
+                                                     "Opponent_Choose_Attack",
+                                                     "Challenger_Choose_Attack",
+                                                     "Opponent_Attack",
+                                                     "Challenger_Attack",
+                                                     "Opponent_Won",
+                                                     "Challenger_Won",
+                                                     "Choose_Boon",
+                                                     "Ready",
+                                                     "Default_Loss",
+                                                     "Challenger_Surrender",
+                                                     "Opponent_Surrender",
+                                                     "Waiting_Accept"};
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -55,8 +65,9 @@ std::optional<MatchState> StateFromText(const std::string& text) {
     return std::nullopt;
 }
 
-Match::Match(std::string id, bool arena, std::array<MatchSide, 2> sides, std::vector<Json> boons, int betAmount,
-             int betCommission, std::uint64_t seed, const Durations& durations, Clock::time_point now)
+Match::Match(std::string id, bool arena, std::array<MatchSide, 2> sides, std::vector<Json> boons,
+             int betAmount, int betCommission, std::uint64_t seed, const Durations& durations,
+             Clock::time_point now)
     : _id(std::move(id)),
       _arena(arena),
       _sides(std::move(sides)),
@@ -89,7 +100,8 @@ std::optional<int> Match::SideOf(const std::string& playerId) const {
 }
 
 bool Match::IsChooseAttack(int side) const {
-    return _state == (side == CHALLENGER ? MatchState::Challenger_Choose_Attack : MatchState::Opponent_Choose_Attack);
+    return _state ==
+           (side == CHALLENGER ? MatchState::Challenger_Choose_Attack : MatchState::Opponent_Choose_Attack);
 }
 
 Clock::time_point Match::ThinkEnd(Clock::time_point now) const {
@@ -216,7 +228,8 @@ void Match::EndRound(Clock::time_point now) {
             s.offeredBoons = Json::array();
             std::vector<Json> pool = _boons;
             std::shuffle(pool.begin(), pool.end(), _random);
-            for (std::size_t i = 0; i < std::min<std::size_t>(3, pool.size()); ++i) s.offeredBoons.push_back(pool[i]);
+            for (std::size_t i = 0; i < std::min<std::size_t>(3, pool.size()); ++i)
+                s.offeredBoons.push_back(pool[i]);
         }
         Enter(MatchState::Choose_Boon, now);
         return;

@@ -95,8 +95,8 @@ public:
     static constexpr int CHALLENGER = 0;
     static constexpr int OPPONENT = 1;
 
-    Match(std::string id, bool arena, std::array<MatchSide, 2> sides, std::vector<Json> boons,
-          int betAmount, int betCommission, std::uint64_t seed, const Durations& durations, Clock::time_point now);
+    Match(std::string id, bool arena, std::array<MatchSide, 2> sides, std::vector<Json> boons, int betAmount,
+          int betCommission, std::uint64_t seed, const Durations& durations, Clock::time_point now);
 
     const std::string& Id() const { return _id; }
     bool Arena() const { return _arena; }

@@ -210,14 +210,17 @@ public:
         const std::string url = "/docdb/documents/" + Escape(path);
         auto send = [&]() -> httplib::Result {
             if (method == "GET") return _client->Get(url, Headers(session));
-            if (method == "PUT") return _client->Put(url, Headers(session), Json{{"data", *data}}.dump(), "application/json");
-            if (method == "POST") return _client->Post(url, Headers(session), Json{{"data", *data}}.dump(), "application/json");
+            if (method == "PUT")
+                return _client->Put(url, Headers(session), Json{{"data", *data}}.dump(), "application/json");
+            if (method == "POST")
+                return _client->Post(url, Headers(session), Json{{"data", *data}}.dump(), "application/json");
             return _client->Delete(url, Headers(session));
         };
         httplib::Result result = send();
         if (!result || result->status != 200) throw FromStatus(op, result);
         Json reply = Json::parse(result->body, nullptr, false);
-        if (!reply.is_object()) throw Error(DatabaseErrorCode::Unavailable, op, "the database answered badly");
+        if (!reply.is_object())
+            throw Error(DatabaseErrorCode::Unavailable, op, "the database answered badly");
         return reply;
     }
 
@@ -239,7 +242,8 @@ public:
 
     // --- listeners ---
 
-    std::shared_ptr<Listener> AddListener(std::string path, bool collection, DocumentCallback documentCallback,
+    std::shared_ptr<Listener> AddListener(std::string path, bool collection,
+                                          DocumentCallback documentCallback,
                                           CollectionCallback collectionCallback) {
         auto listener = std::make_shared<Listener>();
         listener->path = std::move(path);
@@ -286,7 +290,8 @@ public:
     void Register(httplib::Client& client, const std::string& session, const std::string& feedId,
                   const Listener& listener) {
         Json body{{"listener", listener.id}, {"path", listener.path}, {"collection", listener.collection}};
-        client.Post("/docdb/feeds/" + feedId + "/listeners", Headers(session), body.dump(), "application/json");
+        client.Post("/docdb/feeds/" + feedId + "/listeners", Headers(session), body.dump(),
+                    "application/json");
     }
 
     void RemoveListener(const std::shared_ptr<Listener>& listener) {
@@ -358,7 +363,8 @@ public:
         std::size_t start = 0;
         while (start < event.size()) {
             std::size_t end = event.find('\n', start);
-            std::string line = event.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            std::string line =
+                event.substr(start, end == std::string::npos ? std::string::npos : end - start);
             if (line.rfind("data: ", 0) == 0) data += line.substr(6);
             if (end == std::string::npos) break;
             start = end + 1;
@@ -394,7 +400,7 @@ public:
                 _listeners.erase(listener->id);
             }
             DeliverError(*listener, Error(code == "permission-denied" ? DatabaseErrorCode::PermissionDenied
-                                                                       : DatabaseErrorCode::InvalidArgument,
+                                                                      : DatabaseErrorCode::InvalidArgument,
                                           op, code + " for \"" + listener->path + "\""));
             return;
         }
@@ -410,7 +416,8 @@ public:
         snapshot.path = listener.path;
         snapshot.id = DocumentPath::Id(listener.path);
         snapshot.exists = message.value("exists", false);
-        if (snapshot.exists && message.contains("data") && message["data"].is_object()) snapshot.data = message["data"];
+        if (snapshot.exists && message.contains("data") && message["data"].is_object())
+            snapshot.data = message["data"];
         if (listener.delivered && snapshot.exists == listener.lastDocument.exists &&
             snapshot.data == listener.lastDocument.data)
             return;
@@ -446,7 +453,8 @@ public:
         }
         if (listener.delivered) {
             for (const auto& [id, data] : listener.lastDocuments) {
-                if (!now.count(id)) snapshot.changes.push_back({DocumentChangeType::Removed, snapshotOf(id, data)});
+                if (!now.count(id))
+                    snapshot.changes.push_back({DocumentChangeType::Removed, snapshotOf(id, data)});
             }
             if (snapshot.changes.empty()) return;
         }
@@ -477,7 +485,7 @@ public:
     std::mutex _feedClientMutex;
     httplib::Client* _feedClient = nullptr;
 
-    std::thread _worker;      // after everything above
+    std::thread _worker;  // after everything above
     std::thread _feedThread;
 };
 
@@ -501,7 +509,8 @@ Task<DocumentSnapshot> LoopbackDocumentDatabase::GetDocument(std::string path) {
         snapshot.path = path;
         snapshot.id = DocumentPath::Id(path);
         snapshot.exists = reply.value("exists", false);
-        if (snapshot.exists && reply.contains("data") && reply["data"].is_object()) snapshot.data = reply["data"];
+        if (snapshot.exists && reply.contains("data") && reply["data"].is_object())
+            snapshot.data = reply["data"];
         return snapshot;
     });
 }
@@ -514,7 +523,8 @@ ListenerRegistration LoopbackDocumentDatabase::ListenDocument(std::string path, 
     });
 }
 
-ListenerRegistration LoopbackDocumentDatabase::ListenCollection(std::string path, CollectionCallback callback) {
+ListenerRegistration LoopbackDocumentDatabase::ListenCollection(std::string path,
+                                                                CollectionCallback callback) {
     auto listener = _impl->AddListener(std::move(path), true, nullptr, std::move(callback));
     return ListenerRegistration([impl = _impl.get(), listener] {
         if (listener->gate.Close()) listener->collectionCallback = nullptr;

@@ -27,13 +27,15 @@ TEST_F(AccountsTest, SignInByPasswordAndByRefreshTokenEachIssueFreshTokens) {
     Answer wrong = caller.Call("POST", "/user/email/login/", {{"email", ann.email}, {"password", "not-it"}});
     EXPECT_EQ(wrong.status, 400);
     EXPECT_EQ(wrong.body, (Json{{"non_field_errors", Json::array({"Invalid email or password."})}}));
-    Answer login = caller.Call("POST", "/user/email/login/", {{"email", ann.email}, {"password", "secret-pw-1"}});
+    Answer login =
+        caller.Call("POST", "/user/email/login/", {{"email", ann.email}, {"password", "secret-pw-1"}});
     ASSERT_EQ(login.status, 200);
     EXPECT_NE(login.body.value("access", ""), ann.access);
     EXPECT_FALSE(login.body.value("firebase_token", "").empty());
     EXPECT_EQ(login.body.value("name", ""), "ann");
     EXPECT_TRUE(login.body.value("onboarded", false));
-    Answer refreshed = caller.Call("POST", "/user/auth/refresh/", {{"refresh_token", ann.refresh}, {"banned_until", ""}});
+    Answer refreshed =
+        caller.Call("POST", "/user/auth/refresh/", {{"refresh_token", ann.refresh}, {"banned_until", ""}});
     ASSERT_EQ(refreshed.status, 200);
     EXPECT_EQ(refreshed.body.value("uid", ""), ann.uid);
     EXPECT_EQ(caller.Call("POST", "/user/auth/refresh/", {{"refresh_token", ann.access}}).status, 401)
@@ -55,8 +57,9 @@ TEST_F(AccountsTest, RegistrationAndOnboardingAnswerInTheirOwnErrorShapes) {
     EXPECT_EQ(caller.Call("POST", "/user/email/register/request/", {{"email", "not-an-address"}}).body,
               (Json{{"email", Json::array({"Enter a valid email address."})}}));
     caller.Call("POST", "/user/email/register/request/", {{"email", "bo@example.com"}});
-    Answer wrong = caller.Call("POST", "/user/email/register/",
-                               {{"code_candidate", "12"}, {"email", "bo@example.com"}, {"password", "long-enough"}});
+    Answer wrong =
+        caller.Call("POST", "/user/email/register/",
+                    {{"code_candidate", "12"}, {"email", "bo@example.com"}, {"password", "long-enough"}});
     EXPECT_EQ(wrong.status, 400);
     EXPECT_TRUE(wrong.body.is_array()) << "the registration's message list";
     Account ann = SignUp(caller, "ann@example.com", "ann", false);

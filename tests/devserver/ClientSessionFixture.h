@@ -20,11 +20,11 @@
 #include "core/FirestoreManager.h"
 #include "core/FwdStateConverter.h"
 #include "core/LocalDataStorage.h"
+#include "core/MatchData.h"
 #include "core/MobileBridge.h"
 #include "core/PlatformBridgeManager.h"
-#include "core/TimerServerCalls.h"
-#include "core/MatchData.h"
 #include "core/PlayerOnboardData.h"
+#include "core/TimerServerCalls.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -36,7 +36,6 @@
 #include "tests/devserver/DevServerTestSupport.h"
 
 namespace vxc::testing {
-
 
 using devserver::testing::Caller;
 using devserver::testing::ServerProcess;
@@ -52,7 +51,8 @@ inline std::string StoreToken(const std::string& productId, const std::string& o
     std::ifstream seedFile(VXC_DEVSERVER_SEED);
     const std::string key = Json::parse(seedFile)["settings"]["receipt_signing_key"];
     const std::string payload = Json{{"productId", productId}, {"orderId", orderId}}.dump();
-    auto signature = platform::crypto::HmacSha256(platform::crypto::AsBytes(key), platform::crypto::AsBytes(payload));
+    auto signature =
+        platform::crypto::HmacSha256(platform::crypto::AsBytes(key), platform::crypto::AsBytes(payload));
     return platform::crypto::Base64UrlEncode(payload) + "." + platform::crypto::ToHex(signature);
 }
 
@@ -120,11 +120,13 @@ protected:
     // and by refresh token, and the cloud sign-in they start.
     void SignUpAndIn(const std::string& email) {
         ASSERT_TRUE(Await(APIManager::RegisterUserRequest(email)).has_value());
-        const std::string code = control.Call("GET", "/control/mailbox?email=" + email).body.value("code", "");
+        const std::string code =
+            control.Call("GET", "/control/mailbox?email=" + email).body.value("code", "");
         ASSERT_EQ(code.size(), 6u);
         std::vector<std::string> errors;
-        auto refused = Await(APIManager::RegisterUser(code == "000000" ? "111111" : "000000", email, PASSWORD, nullptr,
-                                                      [&](const std::string& e) { errors.push_back(e); }));
+        auto refused =
+            Await(APIManager::RegisterUser(code == "000000" ? "111111" : "000000", email, PASSWORD, nullptr,
+                                           [&](const std::string& e) { errors.push_back(e); }));
         EXPECT_EQ(refused, nullptr) << "a wrong code is refused";
         EXPECT_EQ(errors, std::vector<std::string>{"Invalid or expired verification code."});
         ASSERT_NE(Await(APIManager::RegisterUser(code, email, PASSWORD)), nullptr);

@@ -70,7 +70,8 @@ struct MatchDriver {
             case MatchState::Ready:
             case MatchState::Challenger_Attack:
             case MatchState::Opponent_Attack:
-                send(APIManager::PostMatchesFwdRequest(matchId, lower(FwdStateConverter::WriteJson(m.State).get<std::string>())));
+                send(APIManager::PostMatchesFwdRequest(
+                    matchId, lower(FwdStateConverter::WriteJson(m.State).get<std::string>())));
                 break;
             case MatchState::Challenger_Choose_Attack:
             case MatchState::Opponent_Choose_Attack: {
@@ -78,13 +79,16 @@ struct MatchDriver {
                 const int special = challenger ? m.CooldownSpecialChallenger : m.CooldownSpecialOpponent;
                 const int defence = challenger ? m.CooldownDefenseChallenger : m.CooldownDefenseOpponent;
                 const bool raised = challenger ? m.PendingDefenseChallenger : m.PendingDefenseOpponent;
-                Action action = defence == 0 && !raised ? Action::DEFENSE : special == 0 ? Action::SPECIAL : Action::FIRST;
+                Action action = defence == 0 && !raised ? Action::DEFENSE
+                                : special == 0          ? Action::SPECIAL
+                                                        : Action::FIRST;
                 send(APIManager::PostCombatActionRequest(matchId, action));
                 break;
             }
             case MatchState::Choose_Boon: {
                 const auto& boons = challenger ? m.BoonsChallenger : m.BoonsOpponent;
-                if (boons && !boons->empty()) send(APIManager::PostSelectBoonRequest(matchId, boons->front().Uid));
+                if (boons && !boons->empty())
+                    send(APIManager::PostSelectBoonRequest(matchId, boons->front().Uid));
                 break;
             }
             default:
@@ -96,8 +100,9 @@ struct MatchDriver {
 std::string Name(MatchState s) { return FwdStateConverter::WriteJson(s).get<std::string>(); }
 
 bool Ended(MatchState s) {
-    return s == MatchState::Challenger_Won || s == MatchState::Opponent_Won || s == MatchState::Default_Loss ||
-           s == MatchState::Challenger_Surrender || s == MatchState::Opponent_Surrender;
+    return s == MatchState::Challenger_Won || s == MatchState::Opponent_Won ||
+           s == MatchState::Default_Loss || s == MatchState::Challenger_Surrender ||
+           s == MatchState::Opponent_Surrender;
 }
 
 // The moves a match may make, as the clients see them.
@@ -118,7 +123,8 @@ bool Allowed(MatchState from, MatchState to) {
         case Challenger_Attack:
             return to == Opponent_Choose_Attack;
         case Opponent_Choose_Attack:
-            return to == Opponent_Attack || to == Opponent_Won || to == Choose_Boon || to == Challenger_Choose_Attack;
+            return to == Opponent_Attack || to == Opponent_Won || to == Choose_Boon ||
+                   to == Challenger_Choose_Attack;
         case Opponent_Attack:
             return to == Choose_Boon || to == Challenger_Choose_Attack;
         default:
@@ -138,11 +144,12 @@ TEST_P(MatchSessionTest, SignsUpOnboardsAndPlaysAMatchToItsResultThroughTheFeed)
     MatchDriver driver;
     driver.bet = true;
     driver.alienUid = Storage().PlayerData->GetAlienData()->Aliens.front().AlienUID;
-    driver.watch = engine::Subscription(DataEvents::OnMatchDataChanged, [&](const std::shared_ptr<MatchData>& m) {
-        ++driver.snapshots;
-        if (m->State != MatchState::None && (driver.seen.empty() || driver.seen.back() != m->State))
-            driver.seen.push_back(m->State);
-    });
+    driver.watch =
+        engine::Subscription(DataEvents::OnMatchDataChanged, [&](const std::shared_ptr<MatchData>& m) {
+            ++driver.snapshots;
+            if (m->State != MatchState::None && (driver.seen.empty() || driver.seen.back() != m->State))
+                driver.seen.push_back(m->State);
+        });
     ASSERT_TRUE(Await(APIManager::StartLookingForMatch(false)));
     driver.matchId = Storage().FirestoreData->GetWaitlistData()->Match.value_or("");
     ASSERT_FALSE(driver.matchId.empty());
@@ -154,10 +161,11 @@ TEST_P(MatchSessionTest, SignsUpOnboardsAndPlaysAMatchToItsResultThroughTheFeed)
         10'000'000, std::chrono::milliseconds(1), std::chrono::seconds(60)))
         << "states so far: " << driver.seen.size();
 
-    const std::vector<MatchState> opening(driver.seen.begin(), driver.seen.begin() + std::min<std::size_t>(5, driver.seen.size()));
+    const std::vector<MatchState> opening(driver.seen.begin(),
+                                          driver.seen.begin() + std::min<std::size_t>(5, driver.seen.size()));
     EXPECT_EQ(opening, (std::vector<MatchState>{MatchState::Waiting_Accept, MatchState::Challenger_Choose,
-                                                 MatchState::Opponent_Choose, MatchState::Ready,
-                                                 MatchState::Challenger_Choose_Attack}));
+                                                MatchState::Opponent_Choose, MatchState::Ready,
+                                                MatchState::Challenger_Choose_Attack}));
     for (std::size_t i = 1; i < driver.seen.size(); ++i) {
         EXPECT_TRUE(Allowed(driver.seen[i - 1], driver.seen[i]))
             << Name(driver.seen[i - 1]) << " -> " << Name(driver.seen[i]);
@@ -196,7 +204,8 @@ TEST_F(ClientSessionTest, APurchaseWithCoinsChangesTheInventoryAndAReceiptIsCred
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(Coins(), coins - 100);
     AwaitDone(APIManager::FetchEggs());
-    EXPECT_EQ(Storage().PlayerData->GetEggData()->EggsAvailable->size(), eggs + 1) << "the lootbox grants its egg";
+    EXPECT_EQ(Storage().PlayerData->GetEggData()->EggsAvailable->size(), eggs + 1)
+        << "the lootbox grants its egg";
 
     const std::string token = StoreToken("coins_500", "order-1");
     int successes = 0;
@@ -218,7 +227,8 @@ TEST_F(ClientSessionTest, APurchaseWithCoinsChangesTheInventoryAndAReceiptIsCred
 TEST_F(ClientSessionTest, ARefusedTokenReachesTheCallerAsAFailureAndStoresNothing) {
     SignUpAndIn("cid@example.com");
     Onboard("cid");
-    auto stale = platform::json::Read<PlayerOnboardData>(R"({"access":"expired-or-forged","uid":"x","name":"cid"})");
+    auto stale =
+        platform::json::Read<PlayerOnboardData>(R"({"access":"expired-or-forged","uid":"x","name":"cid"})");
     Storage().PlayerData->SetPlayerOnboardData(std::make_shared<PlayerOnboardData>(std::move(stale).Value()));
     const auto aliens = Storage().PlayerData->GetAlienData();
     std::vector<std::string> errors;

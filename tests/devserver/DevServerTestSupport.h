@@ -71,15 +71,17 @@ struct Account {
 };
 
 // Registers through the mailbox route and onboards with the first starter alien.
-inline Account SignUp(Caller& caller, const std::string& email, const std::string& username, bool onboard = true) {
+inline Account SignUp(Caller& caller, const std::string& email, const std::string& username,
+                      bool onboard = true) {
     Account account;
     account.email = email;
     caller.token.reset();
     EXPECT_EQ(caller.Call("POST", "/user/email/register/request/", {{"email", email}}).status, 200);
     Answer mail = caller.Call("GET", "/control/mailbox?email=" + email);
     EXPECT_EQ(mail.status, 200);
-    Answer reg = caller.Call("POST", "/user/email/register/",
-                             {{"code_candidate", mail.body.value("code", "")}, {"email", email}, {"password", "secret-pw-1"}});
+    Answer reg = caller.Call(
+        "POST", "/user/email/register/",
+        {{"code_candidate", mail.body.value("code", "")}, {"email", email}, {"password", "secret-pw-1"}});
     EXPECT_EQ(reg.status, 200) << reg.text;
     account.uid = reg.body.value("uid", "");
     account.access = reg.body.value("access", "");

@@ -50,8 +50,10 @@ protected:
     // The match document, read as the player through the database routes.
     Json Document(const std::string& match) {
         const auto& account = *Storage().PlayerData->GetPlayerOnboardData();
-        Json session = control.Call("POST", "/docdb/signin", {{"token", account.FirebaseToken().value_or("")}}).body;
-        return control.Send("GET", "/docdb/documents/matches/" + match, "", session.value("session", "")).body["data"];
+        Json session =
+            control.Call("POST", "/docdb/signin", {{"token", account.FirebaseToken().value_or("")}}).body;
+        return control.Send("GET", "/docdb/documents/matches/" + match, "", session.value("session", ""))
+            .body["data"];
     }
 };
 
@@ -69,7 +71,9 @@ TEST_F(FacadeTableTest, EveryOperationSignedInGetsAReplyTheClientReads) {
     const std::string alien = Storage().PlayerData->GetAlienData()->Aliens.front().AlienUID;
     AwaitDone(APIManager::FetchEggs());
     const std::string egg = Storage().PlayerData->GetEggData()->EggsAvailable->front().UID;
-    const auto mail = [&] { return control.Call("GET", "/control/mailbox?email=" + email).body.value("code", ""); };
+    const auto mail = [&] {
+        return control.Call("GET", "/control/mailbox?email=" + email).body.value("code", "");
+    };
     std::string password = PASSWORD;
     std::string tx;
     std::string investment;
@@ -82,13 +86,15 @@ TEST_F(FacadeTableTest, EveryOperationSignedInGetsAReplyTheClientReads) {
     std::vector<Row> rows = {
         {"SetUsername", [](OnError e) { return NonNull(APIManager::SetUsername("dee_two", nullptr, e)); }},
         {"SetRegion", [](OnError e) { return NonNull(APIManager::SetRegion("ASIA", nullptr, e)); }},
-        {"GetOnboardingAliens", [](OnError e) { return NonNull(APIManager::GetOnboardingAliens(nullptr, e)); }},
-        {"SetFirstAlien (chosen already)", [](OnError e) { return HasText(APIManager::SetFirstAlien("hoveye", nullptr, e)); },
-         true},
+        {"GetOnboardingAliens",
+         [](OnError e) { return NonNull(APIManager::GetOnboardingAliens(nullptr, e)); }},
+        {"SetFirstAlien (chosen already)",
+         [](OnError e) { return HasText(APIManager::SetFirstAlien("hoveye", nullptr, e)); }, true},
         {"GetOnboardingInfo", [](OnError e) { return NonNull(APIManager::GetOnboardingInfo(nullptr, e)); }},
         {"PatchOnboardingInfo", [](OnError e) { return Ends(APIManager::PatchOnboardingInfo(nullptr, e)); }},
 
-        {"ResetPasswordRequest", [&](OnError e) { return Ends(APIManager::ResetPasswordRequest(email, nullptr, e)); }},
+        {"ResetPasswordRequest",
+         [&](OnError e) { return Ends(APIManager::ResetPasswordRequest(email, nullptr, e)); }},
         {"ResetPasswordSubmit",
          [&](OnError e) {
              password = "a-new-password";
@@ -98,113 +104,160 @@ TEST_F(FacadeTableTest, EveryOperationSignedInGetsAReplyTheClientReads) {
         {"RegisterUserRequest",
          [](OnError e) { return HasText(APIManager::RegisterUserRequest("eve@example.com", nullptr, e)); }},
         {"RegisterUser (wrong code)",
-         [](OnError e) { return NonNull(APIManager::RegisterUser("999999", "eve@example.com", "pw-pw-pw-pw", nullptr, e)); },
+         [](OnError e) {
+             return NonNull(APIManager::RegisterUser("999999", "eve@example.com", "pw-pw-pw-pw", nullptr, e));
+         },
          true},
         {"UserEmailVerificationRequest",
-         [&](OnError e) { return HasText(APIManager::UserEmailVerificationRequest(email, password, nullptr, e)); }},
-        {"UserEmailVerification", [&](OnError e) { return HasText(APIManager::UserEmailVerification(mail(), nullptr, e)); }},
+         [&](OnError e) {
+             return HasText(APIManager::UserEmailVerificationRequest(email, password, nullptr, e));
+         }},
+        {"UserEmailVerification",
+         [&](OnError e) { return HasText(APIManager::UserEmailVerification(mail(), nullptr, e)); }},
         {"LoginWithRefreshToken",
          [&](OnError e) { return NonNull(APIManager::LoginWithRefreshToken(refresh, never, nullptr, e)); }},
         {"GetDetailsWithRefreshToken",
-         [&](OnError e) { return NonNull(APIManager::GetDetailsWithRefreshToken(refresh, never, nullptr, e)); }},
+         [&](OnError e) {
+             return NonNull(APIManager::GetDetailsWithRefreshToken(refresh, never, nullptr, e));
+         }},
         {"InitTwitterLogin", [](OnError e) { return NonNull(APIManager::InitTwitterLogin(nullptr, e)); }},
         {"LoginUser", [&](OnError e) { return NonNull(APIManager::LoginUser(email, password, nullptr, e)); }},
         {"LoginUserWithTwitter",
          [](OnError e) { return NonNull(APIManager::LoginUserWithTwitter("t", "v", nullptr, e)); }, true},
         {"LoginUserWithTelegram",
-         [](OnError e) { return NonNull(APIManager::LoginUserWithTelegram("id=1&hash=2", nullptr, e)); }, true},
-        {"GetEverythingAfterLogin", [](OnError e) { return IsTrue(APIManager::GetEverythingAfterLogin(nullptr, e)); }},
+         [](OnError e) { return NonNull(APIManager::LoginUserWithTelegram("id=1&hash=2", nullptr, e)); },
+         true},
+        {"GetEverythingAfterLogin",
+         [](OnError e) { return IsTrue(APIManager::GetEverythingAfterLogin(nullptr, e)); }},
 
-        {"GetAlienRevivePrice", [&](OnError e) { return NonNull(APIManager::GetAlienRevivePrice(alien, nullptr, e)); }},
-        {"GetEggChancePrice", [&](OnError e) { return NonNull(APIManager::GetEggChancePrice(egg, nullptr, e)); }},
+        {"GetAlienRevivePrice",
+         [&](OnError e) { return NonNull(APIManager::GetAlienRevivePrice(alien, nullptr, e)); }},
+        {"GetEggChancePrice",
+         [&](OnError e) { return NonNull(APIManager::GetEggChancePrice(egg, nullptr, e)); }},
         {"GetEggTimePrice", [&](OnError e) { return NonNull(APIManager::GetEggTimePrice(egg, nullptr, e)); }},
-        {"GetIncubatorSlotPrice", [](OnError e) { return NonNull(APIManager::GetIncubatorSlotPrice(nullptr, e)); }},
+        {"GetIncubatorSlotPrice",
+         [](OnError e) { return NonNull(APIManager::GetIncubatorSlotPrice(nullptr, e)); }},
         {"GetSeasonPassPrice", [](OnError e) { return NonNull(APIManager::GetSeasonPassPrice(nullptr, e)); }},
         {"GetLuckyWheelPrice", [](OnError e) { return NonNull(APIManager::GetLuckyWheelPrice(nullptr, e)); }},
         {"ClaimUserReward (none waiting)",
          [&](OnError e) { return Ends(APIManager::ClaimUserReward(wallet, "sig", nullptr, e)); }, true},
         {"DeclineUserReward", [](OnError e) { return Ends(APIManager::DeclineUserReward(nullptr, e)); }},
-        {"PatchStoreUserWallet", [&](OnError e) { return NonNull(APIManager::PatchStoreUserWallet(wallet, nullptr, e)); }},
+        {"PatchStoreUserWallet",
+         [&](OnError e) { return NonNull(APIManager::PatchStoreUserWallet(wallet, nullptr, e)); }},
         {"PostInitTransactionRequest",
          [&](OnError e) {
              return NonNull(APIManager::PostInitTransactionRequest(
-                 "season_pass", 1, "", "", "", [&](const std::shared_ptr<InitTransactionResponse>& r) { tx = r->Uid.value_or(""); }, e));
+                 "season_pass", 1, "", "", "",
+                 [&](const std::shared_ptr<InitTransactionResponse>& r) { tx = r->Uid.value_or(""); }, e));
          }},
         {"PatchStoreTransactionHash",
          [&](OnError e) { return NonNull(APIManager::PatchStoreTransactionHash(tx, "0xhash", nullptr, e)); }},
-        {"GetTransactionHash", [&](OnError e) { return NonNull(APIManager::GetTransactionHash(tx, nullptr, e)); }},
+        {"GetTransactionHash",
+         [&](OnError e) { return NonNull(APIManager::GetTransactionHash(tx, nullptr, e)); }},
         {"PurchaseOnGooglePlay",
-         [](OnError e) { return Ends(APIManager::PurchaseOnGooglePlay(StoreToken("coins_500", "o-1"), "coins_500", nullptr, e)); }},
+         [](OnError e) {
+             return Ends(
+                 APIManager::PurchaseOnGooglePlay(StoreToken("coins_500", "o-1"), "coins_500", nullptr, e));
+         }},
         {"PurchaseOnAppStore",
          [](OnError e) {
-             return Ends(APIManager::PurchaseOnAppStore(StoreToken("coins_3000", "o-2"), "coins_3000", "t-2", nullptr, e));
+             return Ends(APIManager::PurchaseOnAppStore(StoreToken("coins_3000", "o-2"), "coins_3000", "t-2",
+                                                        nullptr, e));
          }},
         {"PurchaseShopItemWithCoins",
-         [](OnError e) { return Ends(APIManager::PurchaseShopItemWithCoins("shop-common-box", "shop_item", 1, nullptr, e)); }},
+         [](OnError e) {
+             return Ends(
+                 APIManager::PurchaseShopItemWithCoins("shop-common-box", "shop_item", 1, nullptr, e));
+         }},
         {"PurchaseSeasonPassWithCoins",
          [](OnError e) { return Ends(APIManager::PurchaseSeasonPassWithCoins("season_pass", nullptr, e)); }},
         {"PurchaseIncubatorSlotWithCoins",
-         [](OnError e) { return Ends(APIManager::PurchaseIncubatorSlotWithCoins("incubator_slot", nullptr, e)); }},
+         [](OnError e) {
+             return Ends(APIManager::PurchaseIncubatorSlotWithCoins("incubator_slot", nullptr, e));
+         }},
         {"PurchaseReviveAlienPaymentWithCoins (healthy alien)",
-         [&](OnError e) { return Ends(APIManager::PurchaseReviveAlienPaymentWithCoins("alien_revive", alien, 1, nullptr, e)); },
+         [&](OnError e) {
+             return Ends(
+                 APIManager::PurchaseReviveAlienPaymentWithCoins("alien_revive", alien, 1, nullptr, e));
+         },
          true},
         {"StartIncubating", [&](OnError e) { return NonNull(APIManager::StartIncubating(egg, nullptr, e)); }},
         {"PurchaseBoostEggChanceTimeWithCoins",
          [&](OnError e) {
-             return Ends(APIManager::PurchaseBoostEggChanceTimeWithCoins("egg_boost_chance_common", egg, 2, nullptr, e));
+             return Ends(APIManager::PurchaseBoostEggChanceTimeWithCoins("egg_boost_chance_common", egg, 2,
+                                                                         nullptr, e));
          }},
         {"PurchaseBoostEggHatchTimeWithCoins",
-         [&](OnError e) { return Ends(APIManager::PurchaseBoostEggHatchTimeWithCoins("egg_boost_time", egg, 2, nullptr, e)); }},
-        {"ClaimHatchedEgg",
-         [&](OnError e) { return NonNull(APIManager::ClaimHatchedEgg(egg, nullptr, e)); }},
+         [&](OnError e) {
+             return Ends(
+                 APIManager::PurchaseBoostEggHatchTimeWithCoins("egg_boost_time", egg, 2, nullptr, e));
+         }},
+        {"ClaimHatchedEgg", [&](OnError e) { return NonNull(APIManager::ClaimHatchedEgg(egg, nullptr, e)); }},
         {"CreateShopItemInvestment",
          [&](OnError e) {
              return NonNull(APIManager::CreateShopItemInvestment(
                  wallet, "shop_item", 1, "shop-common-box",
-                 [&](const std::shared_ptr<CreateShopItemInvestmentResponse>& r) { investment = r->Uid.value_or(""); }, e));
+                 [&](const std::shared_ptr<CreateShopItemInvestmentResponse>& r) {
+                     investment = r->Uid.value_or("");
+                 },
+                 e));
          }},
         {"ConfirmShopItemInvestment (no wallet here)",
-         [&](OnError e) { return NonNull(APIManager::ConfirmShopItemInvestment("m", "sig", investment, nullptr, e)); },
+         [&](OnError e) {
+             return NonNull(APIManager::ConfirmShopItemInvestment("m", "sig", investment, nullptr, e));
+         },
          true},
 
-        {"PatchReferralCode", [&](OnError e) { return NonNull(APIManager::PatchReferralCode(wallet, nullptr, e)); }},
-        {"PostReferrerCode", [&](OnError e) { return HasText(APIManager::PostReferrerCode(bobCode, nullptr, e)); }},
+        {"PatchReferralCode",
+         [&](OnError e) { return NonNull(APIManager::PatchReferralCode(wallet, nullptr, e)); }},
+        {"PostReferrerCode",
+         [&](OnError e) { return HasText(APIManager::PostReferrerCode(bobCode, nullptr, e)); }},
 
-        {"GetOngoingMatch (none)", [](OnError e) { return Ends(DropResult(APIManager::GetOngoingMatch(nullptr, e))); }},
+        {"GetOngoingMatch (none)",
+         [](OnError e) { return Ends(DropResult(APIManager::GetOngoingMatch(nullptr, e))); }},
         {"GetMatchStatus", [](OnError e) { return Ends(APIManager::GetMatchStatus(nullptr, e)); }},
         {"StartLookingForMatch",
          [&](OnError e) {
-             return IsTrue(APIManager::StartLookingForMatch(false, [&] {
-                 match = Storage().FirestoreData->GetWaitlistData()->Match.value_or("");
-             }, e));
+             return IsTrue(APIManager::StartLookingForMatch(
+                 false, [&] { match = Storage().FirestoreData->GetWaitlistData()->Match.value_or(""); }, e));
          }},
         {"GetBetDetail", [&](OnError e) { return Ends(APIManager::GetBetDetail(match, nullptr, e)); }},
-        {"SendBetDeclineRequest", [&](OnError e) { return Ends(APIManager::SendBetDeclineRequest(match, nullptr, e)); }},
+        {"SendBetDeclineRequest",
+         [&](OnError e) { return Ends(APIManager::SendBetDeclineRequest(match, nullptr, e)); }},
         {"SendBetAcceptRequest (answered already)",
          [&](OnError e) { return Ends(APIManager::SendBetAcceptRequest(match, nullptr, e)); }, true},
-        {"SendMatchAcceptedRequest", [&](OnError e) { return Ends(APIManager::SendMatchAcceptedRequest(match, nullptr, e)); }},
+        {"SendMatchAcceptedRequest",
+         [&](OnError e) { return Ends(APIManager::SendMatchAcceptedRequest(match, nullptr, e)); }},
         {"", nullptr, false, "Challenger_Choose"},
         {"PickAlien", [&](OnError e) { return HasText(APIManager::PickAlien(alien, match, nullptr, e)); }},
         {"", nullptr, false, "Ready"},
-        {"PostMatchesFwdRequest", [&](OnError e) { return Ends(APIManager::PostMatchesFwdRequest(match, "ready", nullptr, e)); }},
+        {"PostMatchesFwdRequest",
+         [&](OnError e) { return Ends(APIManager::PostMatchesFwdRequest(match, "ready", nullptr, e)); }},
         {"PostCombatActionRequest",
-         [&](OnError e) { return Ends(APIManager::PostCombatActionRequest(match, Action::FIRST, nullptr, e)); }},
+         [&](OnError e) {
+             return Ends(APIManager::PostCombatActionRequest(match, Action::FIRST, nullptr, e));
+         }},
         {"", nullptr, false, "Challenger_Attack"},
         {"PostMatchesFwdRequest (challenger_attack)",
-         [&](OnError e) { return Ends(APIManager::PostMatchesFwdRequest(match, "challenger_attack", nullptr, e)); }},
+         [&](OnError e) {
+             return Ends(APIManager::PostMatchesFwdRequest(match, "challenger_attack", nullptr, e));
+         }},
         {"", nullptr, false, "Opponent_Attack"},
         {"PostMatchesFwdRequest (opponent_attack)",
-         [&](OnError e) { return Ends(APIManager::PostMatchesFwdRequest(match, "opponent_attack", nullptr, e)); }},
+         [&](OnError e) {
+             return Ends(APIManager::PostMatchesFwdRequest(match, "opponent_attack", nullptr, e));
+         }},
         {"", nullptr, false, "Choose_Boon"},
         {"PostSelectBoonRequest",
          [&](OnError e) {
-             return Ends(APIManager::PostSelectBoonRequest(match, Document(match)["boons_challenger"][0].value("uid", ""),
-                                                           nullptr, e));
+             return Ends(APIManager::PostSelectBoonRequest(
+                 match, Document(match)["boons_challenger"][0].value("uid", ""), nullptr, e));
          }},
         {"Surrender", [&](OnError e) { return Ends(APIManager::Surrender(match, nullptr, e)); }},
         {"GetMatchResult", [&](OnError e) { return NonNull(APIManager::GetMatchResult(match, nullptr, e)); }},
         {"GetUserDetail", [](OnError e) { return Ends(APIManager::GetUserDetail(nullptr, e)); }},
-        {"StopLookingForMatch", [](OnError e) { return Ends(DropResult(APIManager::StopLookingForMatch(nullptr, e))); }},
+        {"StopLookingForMatch",
+         [](OnError e) { return Ends(DropResult(APIManager::StopLookingForMatch(nullptr, e))); }},
 
         {"GetAlienData", [&](OnError e) { return NonNull(APIManager::GetAlienData(alien, nullptr, e)); }},
         {"FetchAliens",
@@ -223,12 +276,15 @@ TEST_F(FacadeTableTest, EveryOperationSignedInGetsAReplyTheClientReads) {
         {"GetDailyTasks", [](OnError e) { return NonNull(APIManager::GetDailyTasks(nullptr, e)); }},
         {"GetTimerVariables", [](OnError e) { return NonNull(APIManager::GetTimerVariables(nullptr, e)); }},
         {"GetMaintenanceInfo", [](OnError e) { return NonNull(APIManager::GetMaintenanceInfo(nullptr, e)); }},
-        {"GetLeaderboard", [](OnError e) { return NonNull(APIManager::GetLeaderboard(0, 100, "", nullptr, e)); }},
+        {"GetLeaderboard",
+         [](OnError e) { return NonNull(APIManager::GetLeaderboard(0, 100, "", nullptr, e)); }},
         {"GetBattleArenaData", [](OnError e) { return Ends(APIManager::GetBattleArenaData(nullptr, e)); }},
         {"GetBattleArenaLeaderboard",
          [](OnError e) { return Ends(APIManager::GetBattleArenaLeaderboard(0, 0, "", nullptr, e)); }},
-        {"GetBattleArenaReward", [](OnError e) { return Ends(APIManager::GetBattleArenaReward(nullptr, e)); }},
-        {"AckBattleArenaReward", [](OnError e) { return Ends(APIManager::AckBattleArenaReward("rw-1", nullptr, e)); }},
+        {"GetBattleArenaReward",
+         [](OnError e) { return Ends(APIManager::GetBattleArenaReward(nullptr, e)); }},
+        {"AckBattleArenaReward",
+         [](OnError e) { return Ends(APIManager::AckBattleArenaReward("rw-1", nullptr, e)); }},
 
         {"GetShop", [](OnError e) { return Ends(APIManager::GetShop(nullptr, e)); }},
         {"GetShopCoinPacks", [](OnError e) { return Ends(APIManager::GetShopCoinPacks(nullptr, e)); }},
@@ -240,42 +296,61 @@ TEST_F(FacadeTableTest, EveryOperationSignedInGetsAReplyTheClientReads) {
                  },
                  e));
          }},
-        {"AckShopUserItems", [&](OnError e) { return Ends(APIManager::AckShopUserItems(shopReward, nullptr, e)); }},
+        {"AckShopUserItems",
+         [&](OnError e) { return Ends(APIManager::AckShopUserItems(shopReward, nullptr, e)); }},
 
         {"CheckFreeSpin", [](OnError e) { return NonNull(APIManager::CheckFreeSpin(nullptr, e)); }},
-        {"CheckMobileFreeSpin", [](OnError e) { return NonNull(APIManager::CheckMobileFreeSpin(nullptr, e)); }},
+        {"CheckMobileFreeSpin",
+         [](OnError e) { return NonNull(APIManager::CheckMobileFreeSpin(nullptr, e)); }},
         {"FreeSpin", [](OnError e) { return NonNull(APIManager::FreeSpin(nullptr, e)); }},
         {"PurchaseLuckyWheelSpinWithCoins",
-         [](OnError e) { return Ends(APIManager::PurchaseLuckyWheelSpinWithCoins("lucky_wheel", nullptr, e)); }},
+         [](OnError e) {
+             return Ends(APIManager::PurchaseLuckyWheelSpinWithCoins("lucky_wheel", nullptr, e));
+         }},
         {"SpinWheel", [](OnError e) { return NonNull(APIManager::SpinWheel("spin-1", nullptr, e)); }},
-        {"MobileSpinWheel (nothing paid)", [](OnError e) { return NonNull(APIManager::MobileSpinWheel(nullptr, e)); }, true},
+        {"MobileSpinWheel (nothing paid)",
+         [](OnError e) { return NonNull(APIManager::MobileSpinWheel(nullptr, e)); }, true},
         {"CheckWheelAvailablePoints",
          [&](OnError e) { return NonNull(APIManager::CheckWheelAvailablePoints(wallet, nullptr, e)); }},
-        {"CreateInvestment (wheel)", [&](OnError e) { return NonNull(APIManager::CreateInvestment(wallet, nullptr, e)); }},
+        {"CreateInvestment (wheel)",
+         [&](OnError e) { return NonNull(APIManager::CreateInvestment(wallet, nullptr, e)); }},
         {"ConfirmInvestment (no wallet here)",
-         [&](OnError e) { return NonNull(APIManager::ConfirmInvestment(wallet, "m", "sig", nullptr, e)); }, true},
+         [&](OnError e) { return NonNull(APIManager::ConfirmInvestment(wallet, "m", "sig", nullptr, e)); },
+         true},
 
         {"EstimateDiscountMobile",
-         [](OnError e) { return NonNull(APIManager::EstimateDiscountMobile("shop-rare-box", 100, nullptr, e)); }},
+         [](OnError e) {
+             return NonNull(APIManager::EstimateDiscountMobile("shop-rare-box", 100, nullptr, e));
+         }},
         {"CreateDiscountMobile",
-         [](OnError e) { return NonNull(APIManager::CreateDiscountMobile("shop-rare-box", 100, nullptr, e)); }},
+         [](OnError e) {
+             return NonNull(APIManager::CreateDiscountMobile("shop-rare-box", 100, nullptr, e));
+         }},
         {"DiscountCheckAvailablePoints",
          [&](OnError e) { return NonNull(APIManager::DiscountCheckAvailablePoints(wallet, nullptr, e)); }},
-        {"EstimateDiscount", [](OnError e) { return NonNull(APIManager::EstimateDiscount("shop-rare-box", 1.0, nullptr, e)); }},
+        {"EstimateDiscount",
+         [](OnError e) { return NonNull(APIManager::EstimateDiscount("shop-rare-box", 1.0, nullptr, e)); }},
         {"CreateInvestment (discount)",
-         [&](OnError e) { return NonNull(APIManager::CreateInvestment(wallet, 1.0, "shop-rare-box", nullptr, e)); }},
+         [&](OnError e) {
+             return NonNull(APIManager::CreateInvestment(wallet, 1.0, "shop-rare-box", nullptr, e));
+         }},
         {"DiscountConfirmInvestment (no wallet here)",
          [&](OnError e) {
-             return NonNull(APIManager::DiscountConfirmInvestment(wallet, "m", "sig", 1.0, "shop-rare-box", nullptr, e));
+             return NonNull(
+                 APIManager::DiscountConfirmInvestment(wallet, "m", "sig", 1.0, "shop-rare-box", nullptr, e));
          },
          true},
-        {"DiscountExists", [](OnError e) { return IsTrue(APIManager::DiscountExists("shop-rare-box", nullptr, e)); }},
-        {"GetActiveDiscountsList", [](OnError e) { return NonNull(APIManager::GetActiveDiscountsList(nullptr, e)); }},
+        {"DiscountExists",
+         [](OnError e) { return IsTrue(APIManager::DiscountExists("shop-rare-box", nullptr, e)); }},
+        {"GetActiveDiscountsList",
+         [](OnError e) { return NonNull(APIManager::GetActiveDiscountsList(nullptr, e)); }},
 
         {"GetSkillTree", [&](OnError e) { return NonNull(APIManager::GetSkillTree(alien, nullptr, e)); }},
         {"BuySkill", [&](OnError e) { return Ends(APIManager::BuySkill(alien, "sk-off-1", nullptr, e)); }},
         {"TransmuteAliens",
-         [&](OnError e) { return Ends(APIManager::TransmuteAliens(alien, std::vector<std::string>{hatched}, nullptr, e)); }},
+         [&](OnError e) {
+             return Ends(APIManager::TransmuteAliens(alien, std::vector<std::string>{hatched}, nullptr, e));
+         }},
         {"DeleteAlien (after the transmutation: gone)",
          [&](OnError e) { return Ends(APIManager::DeleteAlien(hatched, nullptr, e)); }},
         {"GetPlayerWinrate", [](OnError e) { return NonNull(APIManager::GetPlayerWinrate(nullptr, e)); }},

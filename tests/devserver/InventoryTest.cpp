@@ -34,7 +34,9 @@ protected:
         const std::string match = caller.Call("POST", path, {{"value", "d"}}).body.value("match", "");
         EXPECT_EQ(caller.Call("POST", "/matches/" + match + "/accept/").status, 200);
         EXPECT_TRUE(Reaches(match, "Challenger_Choose"));
-        EXPECT_EQ(caller.Call("POST", "/matches/" + match + "/alien/", {{"alien", Alien()["alien_uid"]}}).status, 200);
+        EXPECT_EQ(
+            caller.Call("POST", "/matches/" + match + "/alien/", {{"alien", Alien()["alien_uid"]}}).status,
+            200);
         EXPECT_TRUE(Reaches(match, "Ready"));
         EXPECT_EQ(caller.Call("POST", "/matches/" + match + "/surrender/").status, 200);
         return match;
@@ -54,11 +56,13 @@ TEST_F(InventoryTest, ALostMatchLeavesTheAlienHealingUntilARevivePaysItOff) {
     EXPECT_EQ(alien["is_healthy"], "false");
     EXPECT_EQ(alien["in_match"], "false");
     EXPECT_GT(alien.value("healty_timeout", 0), 0);
-    EXPECT_EQ(caller.Call("POST", "/matches/", {{"value", "d"}}).status, 400) << "no healthy alien to fight with";
+    EXPECT_EQ(caller.Call("POST", "/matches/", {{"value", "d"}}).status, 400)
+        << "no healthy alien to fight with";
     const int coins = Coins();
     // 600 s of healing; ten minutes a unit at 20 coins.
-    ASSERT_EQ(caller.Call("POST", "/transactions/coins/",
-                          {{"tx_type", "alien_revive"}, {"alien", alien["alien_uid"]}, {"multiplier", 1}})
+    ASSERT_EQ(caller
+                  .Call("POST", "/transactions/coins/",
+                        {{"tx_type", "alien_revive"}, {"alien", alien["alien_uid"]}, {"multiplier", 1}})
                   .status,
               200);
     EXPECT_EQ(Coins(), coins - 20);
@@ -101,7 +105,9 @@ TEST_F(InventoryTest, SlotsAndTheSeasonPassAreBoughtOnceAndEachCostsItsPrice) {
 }
 
 TEST_F(InventoryTest, ShopRewardsAreReportedUntilAcknowledged) {
-    ASSERT_EQ(caller.Call("POST", "/transactions/coins/", {{"tx_type", "shop_item"}, {"shop_item", "shop-common-box"}, {"multiplier", 1}})
+    ASSERT_EQ(caller
+                  .Call("POST", "/transactions/coins/",
+                        {{"tx_type", "shop_item"}, {"shop_item", "shop-common-box"}, {"multiplier", 1}})
                   .status,
               200);
     Json items = caller.Call("GET", "/shop/user-items/").body;

@@ -44,10 +44,12 @@ TEST(ServerProcessTest, ControlRoutesExistOnlyWithTheFlag) {
 }
 
 TEST(ServerProcessTest, RefusesABadFlagAndABadSeed) {
-    EXPECT_NE(::system((std::string(VXC_DEVSERVER_EXE) + " --port 70000 </dev/null >/dev/null 2>&1").c_str()), 0);
+    EXPECT_NE(::system((std::string(VXC_DEVSERVER_EXE) + " --port 70000 </dev/null >/dev/null 2>&1").c_str()),
+              0);
     EXPECT_NE(::system((std::string(VXC_DEVSERVER_EXE) + " --bogus </dev/null >/dev/null 2>&1").c_str()), 0);
     EXPECT_NE(
-        ::system((std::string(VXC_DEVSERVER_EXE) + " --seed-file /nonexistent </dev/null >/dev/null 2>&1").c_str()),
+        ::system((std::string(VXC_DEVSERVER_EXE) + " --seed-file /nonexistent </dev/null >/dev/null 2>&1")
+                     .c_str()),
         0);
 }
 

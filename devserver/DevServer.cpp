@@ -63,6 +63,7 @@ DevServer::DevServer(DevServerOptions options) : _options(std::move(options)) {
     if (seed == 0) seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
     _world = std::make_unique<GameWorld>(ReadSeed(_options.seedPath), seed, _documents);
     _world->log = _options.log;
+    _world->SetPlayerSide(_options.playerSide);
 }
 
 DevServer::~DevServer() { Stop(); }

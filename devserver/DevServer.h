@@ -49,6 +49,8 @@ struct DevServerOptions {
     bool control = false;
     // 0: drawn from the device.
     std::uint64_t randomSeed = 0;
+    // The player's side in its matches: "challenger", "opponent" or "random" (a seeded draw).
+    std::string playerSide = "random";
     int feedCapacity = 100;
     // Where log lines go (the executable: standard error).
     std::function<void(const std::string&)> log = [](const std::string&) {};

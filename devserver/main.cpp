@@ -12,11 +12,14 @@
 namespace {
 
 constexpr char USAGE[] =
-    "usage: vxc-devserver [--port N] [--seed-file PATH] [--random-seed N] [--control] [--help]\n"
+    "usage: vxc-devserver [--port N] [--seed-file PATH] [--random-seed N] [--player-side SIDE]\n"
+    "                     [--control] [--help]\n"
     "\n"
     "  --port N           listen on 127.0.0.1:N; 0 (the default) picks a free port\n"
     "  --seed-file PATH   designer data and settings (JSON); default: the seed beside the source\n"
     "  --random-seed N    seed of the server's draws (sides, opponent moves, rewards); default: random\n"
+    "  --player-side SIDE the player's side in its matches: challenger, opponent or random\n"
+    "                     (the default: a seeded draw per match)\n"
     "  --control          enable the control routes (/control/...): failures, durations, the\n"
     "                     player's side, the mailbox of sent codes, the state digest\n"
     "  --help             print this text and exit\n"
@@ -63,6 +66,13 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.randomSeed = number;
+        } else if (arg == "--player-side") {
+            options.playerSide = value();
+            if (options.playerSide != "challenger" && options.playerSide != "opponent" &&
+                options.playerSide != "random") {
+                std::cerr << "vxc-devserver: --player-side needs challenger, opponent or random\n";
+                return 2;
+            }
         } else if (arg == "--control") {
             options.control = true;
         } else {

@@ -31,7 +31,8 @@ TEST(ServerProcessTest, HelpNamesEveryFlag) {
     char buffer[256];
     while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
     EXPECT_EQ(::pclose(pipe), 0);
-    for (const char* flag : {"--port", "--seed-file", "--random-seed", "--control", "--help"}) {
+    for (const char* flag :
+         {"--port", "--seed-file", "--random-seed", "--player-side", "--control", "--help"}) {
         EXPECT_NE(text.find(flag), std::string::npos) << flag;
     }
 }
@@ -43,10 +44,25 @@ TEST(ServerProcessTest, ControlRoutesExistOnlyWithTheFlag) {
     EXPECT_EQ(caller.Call("POST", "/control/durations", {{"turn_timeout", 1}}).status, 404);
 }
 
+TEST(ServerProcessTest, ThePlayerSideFlagPutsThePlayerOnThatSideOfEveryMatch) {
+    ServerProcess process({"--control", "--player-side", "opponent"});
+    Caller caller(process.FirstLine());
+    Account ann = SignUp(caller, "ann@example.com", "ann");
+    const std::string match = caller.Call("POST", "/matches/", {{"value", "d"}}).body.value("match", "");
+    const std::string session =
+        caller.Call("POST", "/docdb/signin", {{"token", ann.databaseToken}}).body.value("session", "");
+    Json document = caller.Send("GET", "/docdb/documents/matches/" + match, "", session).body["data"];
+    EXPECT_EQ(document["player_opponent"], ann.uid);
+    EXPECT_EQ(document["name_opponent"], "ann");
+}
+
 TEST(ServerProcessTest, RefusesABadFlagAndABadSeed) {
     EXPECT_NE(::system((std::string(VXC_DEVSERVER_EXE) + " --port 70000 </dev/null >/dev/null 2>&1").c_str()),
               0);
     EXPECT_NE(::system((std::string(VXC_DEVSERVER_EXE) + " --bogus </dev/null >/dev/null 2>&1").c_str()), 0);
+    EXPECT_NE(
+        ::system((std::string(VXC_DEVSERVER_EXE) + " --player-side left </dev/null >/dev/null 2>&1").c_str()),
+        0);
     EXPECT_NE(
         ::system((std::string(VXC_DEVSERVER_EXE) + " --seed-file /nonexistent </dev/null >/dev/null 2>&1")
                      .c_str()),

@@ -128,12 +128,13 @@ TEST_F(CombatServiceTest, FailingMatchResultChangesNothing) {
     };
     StoreWaitlist();
     auto service = Combat();
+    const std::shared_ptr<MatchResultData> before = Storage().PlayerData->GetMatchResultData();
     for (const auto& [reply, text] : rows) {
         errors.clear();
         _server.Script("GET", "/matches/m1/result/", reply);
         EXPECT_EQ(Await(service.GetMatchResult("m1", nullptr, OnErr())), nullptr) << reply.body;
         ExpectTexts({text}, errors);
-        EXPECT_FALSE(Storage().PlayerData->GetMatchResultData());
+        EXPECT_EQ(Storage().PlayerData->GetMatchResultData(), before);
         EXPECT_EQ(Storage().FirestoreData->GetWaitlistData()->Match, "m1");
         EXPECT_TRUE(engine::PlayerPrefs::HasKey("WaitlistData"));
     }

@@ -103,6 +103,12 @@ inline ScriptedReply Dropped() {
     reply.drop = ScriptedReply::Drop::BeforeReply;
     return reply;
 }
+// The headers and half the body, then the connection closes.
+inline ScriptedReply CutShort(int status, std::string body) {
+    ScriptedReply reply = Reply(status, std::move(body));
+    reply.drop = ScriptedReply::Drop::MidBody;
+    return reply;
+}
 inline ScriptedReply Unanswered() {
     ScriptedReply reply;
     reply.delay = LoopbackServer::MAX_DELAY;  // cut short when the server stops

@@ -102,6 +102,9 @@ TEST_F(CombatServiceTest, SurrenderDeletesStoredRecordsEvenWhenRefused) {
 }
 
 TEST_F(CombatServiceTest, MatchResultStoresResetsAndRefreshesInOrder) {
+    StartCloud();
+    (void)_cloud->ServerSetDocument("waitlist/p1", {{"match", "m1"}});
+    (void)_cloud->ServerSetDocument("waitlist/p2", {{"match", "m1"}});
     StoreWaitlist();
     _server.Script("GET", "/matches/m1/result/", Reply(200, R"({"won":true})"));
     auto service = Combat();
@@ -116,6 +119,9 @@ TEST_F(CombatServiceTest, MatchResultStoresResetsAndRefreshesInOrder) {
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("WaitlistData"));
     EXPECT_EQ(refreshed, (std::vector<std::string>{"aliens", "eggs", "tasks", "arenas"}));
     EXPECT_TRUE(errors.empty());
+    SettleCloud();
+    EXPECT_FALSE(CloudHas("waitlist/p1")) << "the result drops the player's waiting-list document";
+    EXPECT_TRUE(CloudHas("waitlist/p2"));
 }
 
 TEST_F(CombatServiceTest, FailingMatchResultChangesNothing) {

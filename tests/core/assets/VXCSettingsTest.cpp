@@ -48,7 +48,7 @@ TEST(VXCSettingsTest, TheSigningKeyIsNeverLogged) {
 
     const auto folder = std::filesystem::temp_directory_path() / "vxc-settings-test";
     std::filesystem::create_directories(folder);
-    for (const std::string& text : {std::string(R"({"DeviceTokenSigningKey":")") + KEY + R"(" "x"})",
+    for (const std::string& text : {std::string(R"({"DeviceTokenSigningKey":")") + KEY + R"(\q"})",
                                     std::string(R"({"DeviceTokenSigningKey":")") + KEY + R"(",)"}) {
         std::ofstream(folder / "VXCSettings.json") << text;
         Assets::SetDirectory(folder);

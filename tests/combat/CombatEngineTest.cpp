@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "combat/AnimationController.h"
+#include "combat/AttackEffectTemplates.h"
 #include "combat/CombatEngine.h"
 #include "combat/CombatEvents.h"
 #include "core/timers/TimerManager.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/UI.h"
 #include "tests/combat/CombatFixture.h"
 
@@ -324,6 +327,54 @@ INSTANTIATE_TEST_SUITE_P(
                  {"BeginOpponentTurn", "ChallengerDamage", "CombatLost"},
                  State::BattleLost}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace vxc::testing
+
+namespace vxc::testing {
+namespace {
+
+// The engine with the shipped animation data and effects on two alien renderers.
+class CombatAnimationWaitTest : public CombatEngineTest {
+protected:
+    void UseRealAnimations() {
+        AttackEffectTemplates::Register();
+        auto& root = UI::FindObject("Combat");
+        auto& me = engine::GameObject::Create("Me", &root);
+        me.transform().SetLocalPosition({-2, -1, 0});
+        auto& enemy = engine::GameObject::Create("Enemy", &root);
+        enemy.transform().SetLocalPosition({2, 1, 0});
+        auto& controller = root.AddComponent<AnimationController>();
+        controller.SetRenderers(&me.AddComponent<engine::SpriteRenderer>(),
+                                &enemy.AddComponent<engine::SpriteRenderer>());
+        controller.LoadDesignerData();
+        _engine->SetAnimationController(&controller);
+    }
+};
+
+TEST_F(CombatAnimationWaitTest, TheEngineWaitsForTheSequenceAndGoesOnAtOnceWhenNothingPlays) {
+    StartLive("alice", {{"state", "Challenger_Choose_Attack"}});
+    UseRealAnimations();
+    RunUntilSeen("BeginChallengerTurn");
+    Push({{"state", "Challenger_Attack"}, {"attack_move", "first"}, {"health_opponent", 80}});
+    engine().RunFor(1.0);
+    EXPECT_FALSE(Seen("OpponentDamage")) << "the attack is still being shown";
+    engine().RunFor(2.0);
+    EXPECT_TRUE(Seen("OpponentDamage"));
+    EXPECT_EQ(_engine->OpponentHealth(), 80);
+
+    // A species without animations: the damage follows at once.
+    _events.events.clear();
+    Push({{"state", "Opponent_Choose_Attack"}});
+    RunUntilSeen("BeginOpponentTurn");
+    Push({{"state", "Opponent_Attack"},
+          {"alien_opponent", "nobody"},
+          {"attack_move", "first"},
+          {"health_challenger", 70}});
+    engine().RunFrames(3);
+    EXPECT_TRUE(Seen("ChallengerDamage"));
+    EXPECT_EQ(_engine->ChallengerHealth(), 70);
+}
 
 }  // namespace
 }  // namespace vxc::testing

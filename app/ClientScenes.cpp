@@ -19,12 +19,13 @@
 #include "engine/ui/Text.h"
 #include "menu/MenuCanvasController.h"
 #include "menu/MenuTemplates.h"
+#include "store/TransactionManager.h"
 
 namespace vxc::app {
 
-const char* const ClientScenes::BOOT_MANAGERS[6] = {"LocalDataStorage",     "ScreenManager",
-                                                    "AudioManager",         "PlatformBridgeManager",
-                                                    "WebViewSignInManager", "LoadSceneManager"};
+const char* const ClientScenes::BOOT_MANAGERS[7] = {
+    "LocalDataStorage",     "ScreenManager",      "AudioManager",    "PlatformBridgeManager",
+    "WebViewSignInManager", "TransactionManager", "LoadSceneManager"};
 
 namespace {
 
@@ -52,7 +53,8 @@ void BuildBootScene() {
     auto& phone = engine::GameObject::Create("MobileBridge", &bridges, true).AddComponent<MobileBridge>();
     bridges.AddComponent<PlatformBridgeManager>().SetMobileBridge(engine::Ref<PlatformBridge>(&phone));
     engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[4]).AddComponent<WebViewSignInManager>();
-    engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[5]).AddComponent<LoadSceneManager>();
+    engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[5]).AddComponent<TransactionManager>();
+    engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[6]).AddComponent<LoadSceneManager>();
 }
 
 void BuildMenuScene() {

@@ -14,7 +14,6 @@
 #include "core/screens/BaseScreen.h"
 #include "core/screens/BattleArenaRewardScreen.h"
 #include "core/screens/ErrorPopup.h"
-#include "core/screens/MainMenuScreen.h"
 #include "core/screens/UserItemRewardPopup.h"
 #include "core/state/LocalDataStorage.h"
 #include "engine/DeviceClock.h"
@@ -207,7 +206,8 @@ void ScreenManager::ShowBattleArenaRewardPopup(const BattleArenaRewards& rewards
 }
 
 bool ScreenManager::IsMainMenuActive() const {
-    return dynamic_cast<MainMenuScreen*>(ActiveGameScreen()) != nullptr;
+    const BaseScreen* active = ActiveGameScreen();
+    return active != nullptr && active->GameScreenType == GameScreenType::MainMenu;
 }
 
 engine::GameObject* ScreenManager::CreateRewardPopup(const std::string& templateName) {

@@ -20,7 +20,6 @@
 #include "engine/Templates.h"
 #include "engine/ui/UI.h"
 #include "menu/MenuCanvasController.h"
-#include "menu/MenuTemplates.h"
 #include "tests/client/services/ServiceFixture.h"
 
 namespace vxc::testing {
@@ -223,7 +222,7 @@ TEST_F(BattleArenaServiceTest, EachLeaderboardPageReplacesTheStoredOneAndAnError
 
 TEST_F(BattleArenaServiceTest, EachRewardOpensItsPopupInListOrderOnTheMainMenu) {
     ScreenTemplates::Register();
-    MenuTemplates::Register();
+    MenuCanvasController::RegisterTemplate();
     RegisterClientScenes(
         {{MENU_SCENE, [] { engine::Templates::Instantiate(MenuCanvasController::TEMPLATE_NAME); }}});
     auto load = engine::SceneManager::LoadSceneAsync(MENU_SCENE, engine::LoadSceneMode::Additive);

@@ -27,7 +27,6 @@
 #include "engine/Templates.h"
 #include "engine/ui/UI.h"
 #include "menu/MenuCanvasController.h"
-#include "menu/MenuTemplates.h"
 #include "tests/core/state/StateFixture.h"
 
 namespace vxc {
@@ -50,7 +49,7 @@ class ScreenManagerTest : public testing::StateFixture {
 protected:
     ScreenManagerTest() {
         ScreenTemplates::Register();
-        MenuTemplates::Register();
+        MenuCanvasController::RegisterTemplate();
         testing::RegisterClientScenes(
             {{testing::MENU_SCENE,
               [] { engine::Templates::Instantiate(MenuCanvasController::TEMPLATE_NAME); }},

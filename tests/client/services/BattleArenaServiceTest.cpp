@@ -10,7 +10,6 @@
 #include "client/services/BattleArenaService.h"
 #include "core/common/GlobalConstants.h"
 #include "core/screens/BattleArenaRewardScreen.h"
-#include "core/screens/MenuCanvasController.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/DataEvents.h"
 #include "core/state/LocalDataStorage.h"
@@ -20,6 +19,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Templates.h"
 #include "engine/ui/UI.h"
+#include "menu/MenuCanvasController.h"
+#include "menu/MenuTemplates.h"
 #include "tests/client/services/ServiceFixture.h"
 
 namespace vxc::testing {
@@ -205,6 +206,7 @@ TEST_F(BattleArenaServiceTest, EachLeaderboardPageReplacesTheStoredOneAndAnError
 
 TEST_F(BattleArenaServiceTest, EachRewardOpensItsPopupInListOrderOnTheMainMenu) {
     ScreenTemplates::Register();
+    MenuTemplates::Register();
     RegisterClientScenes(
         {{MENU_SCENE, [] { engine::Templates::Instantiate(MenuCanvasController::TEMPLATE_NAME); }}});
     auto load = engine::SceneManager::LoadSceneAsync(MENU_SCENE, engine::LoadSceneMode::Additive);

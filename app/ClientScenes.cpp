@@ -19,6 +19,10 @@
 #include "engine/ui/Text.h"
 #include "menu/MenuCanvasController.h"
 #include "menu/MenuTemplates.h"
+#include "platform/purchasing/Purchasing.h"
+#include "store/DeviceStoreSetUp.h"
+#include "store/StoreTemplates.h"
+#include "store/TransactionManager.h"
 
 namespace vxc::app {
 
@@ -53,6 +57,8 @@ void BuildBootScene() {
     bridges.AddComponent<PlatformBridgeManager>().SetMobileBridge(engine::Ref<PlatformBridge>(&phone));
     engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[4]).AddComponent<WebViewSignInManager>();
     engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[5]).AddComponent<LoadSceneManager>();
+    // The device's app store (the development one, signing with the settings' key).
+    if (!platform::purchasing::Purchasing::GetDeviceStore()) DeviceStoreSetUp::Install();
 }
 
 void BuildMenuScene() {
@@ -61,6 +67,8 @@ void BuildMenuScene() {
     auto& title = engine::GameObject::Create("Title", canvas, true);
     title.AddComponent<engine::Text>().SetText(ClientScenes::MENU_TITLE);
     title.SetAsFirstSibling();  // below the screens and popups
+    // Chooses the store platform when the menu starts.
+    engine::GameObject::Create("TransactionManager").AddComponent<TransactionManager>();
 }
 
 // The combat scenes have no screens, but their popups must be seen.
@@ -71,6 +79,7 @@ void BuildCombatScene() { engine::Templates::Instantiate(PlainCanvasController::
 void ClientScenes::Register() {
     ScreenTemplates::Register();
     MenuTemplates::Register();
+    StoreTemplates::Register();
     WebViewSignInManager::InstallHooks();
     engine::SceneManager::RegisterScene(SPLASH_SCENE, [](engine::Scene&) { BuildSplashScene(); });
     engine::SceneManager::RegisterScene(BOOT_SCENE, [](engine::Scene&) { BuildBootScene(); });

@@ -97,7 +97,7 @@ TEST_F(LuckyWheelTest, AFreeSpinTurnsToThePrizeTheServerNamed) {
     EXPECT_EQ(UI::Find<engine::Image>(std::string(WHEEL) + "/Background").sprite(), "lucky_wheel_won");
     EXPECT_TRUE(Active(std::string(WHEEL) + "/PointerImage"));
     EXPECT_TRUE(Interactable(std::string(WHEEL) + "/SpinButton"));
-    ASSERT_TRUE(engine().RunUntil([&] { return !RequestsTo("/daily-tasks/").empty(); }, 2000));
+    ASSERT_TRUE(WaitFor(dailyTasks, 1));
 
     ASSERT_TRUE(UI::Click(std::string(RESULT) + "/CloseButton"));
     engine().RunFrame();
@@ -152,7 +152,7 @@ TEST_F(LuckyWheelTest, ASpinForCoinsIsChosenThenPaid) {
     EXPECT_FALSE(wheel.IsCoinSpin()) << "the choice lasts one turn";
     EXPECT_EQ(Coins(), 50);
     EXPECT_EQ(RequestsTo("/lucky-wheel/mob-spin/").size(), 1u);
-    engine().RunUntil([&] { return !RequestsTo("/daily-tasks/").empty(); }, 2000);
+    EXPECT_TRUE(WaitFor(dailyTasks, 1));
 }
 
 TEST_F(LuckyWheelTest, ASpinForAnEggPaysWithTheChosenEggAndShowsTheWonEgg) {
@@ -204,7 +204,8 @@ TEST_F(LuckyWheelTest, ASpinForAnEggPaysWithTheChosenEggAndShowsTheWonEgg) {
     ASSERT_TRUE(UI::Click(reward + "/CloseButton"));
     engine().RunFrame();
     EXPECT_FALSE(Active(std::string(WHEEL) + "/PointerImage"));
-    ASSERT_TRUE(engine().RunUntil([&] { return !RequestsTo("/user/profile/").empty(); }, 2000));
+    EXPECT_TRUE(WaitFor(profiles, 1));
+    EXPECT_TRUE(WaitFor(dailyTasks, 1));
 }
 
 TEST_F(LuckyWheelTest, AFailedSpinIsNeverShownAsAWin) {
@@ -231,15 +232,16 @@ TEST_F(LuckyWheelTest, AnEggRewardWithoutItsEggShowsTheWinAndNoRewardPopup) {
     engine().RunFrame();
     EXPECT_FALSE(UI::TryFindObject(std::string(WHEEL) + "/LootboxRewardPopup"));
     EXPECT_FALSE(Active(std::string(WHEEL) + "/PointerImage"));
-    engine().RunUntil([&] { return !RequestsTo("/daily-tasks/").empty(); }, 2000);
+    EXPECT_TRUE(WaitFor(dailyTasks, 1));
 }
 
 TEST_F(LuckyWheelTest, WithNoSpinOpenTheButtonStaysOff) {
     OpenSpins(false, false);
-    OpenWheel();
-    ASSERT_TRUE(UI::Click(std::string(WHEEL) + "/SpinButton"));
-    ASSERT_TRUE(engine().RunUntil([&] { return RequestsTo(PAID_CHECK).size() == 1; }, 2000));
+    auto& wheel = OpenWheel();
+    engine::Task<void> spin = wheel.MobileSpin();  // as the spin button does
+    ASSERT_TRUE(engine().RunUntil([&] { return spin.IsDone(); }, 2000));
     engine().RunFrames(5);
+    EXPECT_EQ(RequestsTo(PAID_CHECK).size(), 1u);
     EXPECT_FALSE(Interactable(std::string(WHEEL) + "/SpinButton"));
     EXPECT_FALSE(UI::TryFindObject(CHOICE));
 }

@@ -163,13 +163,13 @@ TEST_F(PurchasePopupsTest, APaidLootboxOpensItsRewardWhichRefreshesEggsThenProfi
     EXPECT_EQ(UI::Find<engine::Text>(slots + "Slot1/RewardText").text(), "2X <color=#FFFFFF>YOMAMMA</color>");
     EXPECT_EQ(UI::Find<engine::Text>(slots + "Slot2/RewardText").text(), "2X <color=#FFFFFF>HOVEYE</color>");
 
-    ASSERT_TRUE(engine().RunUntil([&] { return !RequestsTo(USER_DETAILS).empty(); }, 2000));
+    ASSERT_TRUE(engine().RunUntil([&] { return Coins() == 0; }, 2000)) << "the balance read again";
     const std::size_t before = server.RequestCount();
     ASSERT_TRUE(UI::Click("Canvas/Spawn/LootboxRewardPopup/CloseButton"));
     ASSERT_TRUE(engine().RunUntil([&] { return server.RequestCount() == before + 2; }, 2000));
     EXPECT_EQ(Sent(before), (std::vector<std::string>{"GET /matches/eggs/", "GET /user/profile/"}));
-    EXPECT_TRUE(engine().RunUntil(
-        [&] { return LocalDataStorage::Instance()->PlayerData->GetEggData() != nullptr; }, 100));
+    EXPECT_TRUE(WaitFor(profiles, 1));
+    EXPECT_EQ(eggs, 1);
 }
 
 TEST_F(PurchasePopupsTest, APopupHearsOnlyItsOwnPaymentsOutcome) {
@@ -196,7 +196,7 @@ TEST_F(PurchasePopupsTest, APopupHearsOnlyItsOwnPaymentsOutcome) {
     EXPECT_FALSE(Active("Canvas/Spawn/PaymentFailedWarning"));
     EXPECT_FALSE(Interactable(P(PAY, "PurchaseWithCurrencyButton"))) << "its own payment still runs";
     ASSERT_TRUE(engine().RunUntil([&] { return Active("Canvas/Spawn/LootboxRewardPopup"); }, 2000));
-    engine().RunUntil([&] { return !RequestsTo(USER_DETAILS).empty(); }, 2000);
+    EXPECT_TRUE(engine().RunUntil([&] { return Coins() == 900; }, 2000)) << "the balance read again";
 }
 
 TEST_F(PurchasePopupsTest, AClosedPopupIsNotTouchedByItsPaymentsOutcome) {

@@ -64,9 +64,8 @@ TEST_F(RewardPopupsTest, ALootboxRewardListsEmotesArenasBordersTrophiesThenAlien
     EXPECT_EQ(closed, 1);
     ASSERT_TRUE(server.WaitForRequests(1));
     EXPECT_EQ(Sent(), (std::vector<std::string>{"GET /matches/eggs/"})) << "the profile waits for the eggs";
-    ASSERT_TRUE(engine().RunUntil([&] { return server.RequestCount() == 2; }, 2000));
+    ASSERT_TRUE(WaitFor(profiles, 1));
     EXPECT_EQ(Sent(), (std::vector<std::string>{"GET /matches/eggs/", "GET /user/profile/"}));
-    engine().RunUntil([&] { return false; }, 5);
 }
 
 TEST_F(RewardPopupsTest, AnItemWithoutCollectiblesListsOnlyItsAliensAndNoItemNothing) {
@@ -92,8 +91,7 @@ TEST_F(RewardPopupsTest, AShopRewardIsAcknowledgedThenTheProfileRefreshed) {
               "1X <color=#FFFFFF>GATEAR</color>");
 
     ASSERT_TRUE(UI::Click(std::string(USER_ITEM) + "/AcknowledgeButton"));
-    ASSERT_TRUE(engine().RunUntil([&] { return RequestsTo("/user/profile/").size() == 2; }, 2000))
-        << ::testing::PrintToString(Sent());
+    ASSERT_TRUE(WaitFor(profiles, 2)) << ::testing::PrintToString(Sent());
     EXPECT_FALSE(UI::TryFindObject(USER_ITEM));
     // The acknowledgement's profile refresh comes after it (the contents' own refresh runs beside
     // it: eggs, then profile).
@@ -118,8 +116,8 @@ TEST_F(RewardPopupsTest, ARefusedAcknowledgementShowsItsError) {
     reward.ShopItem = Item("Rare Lootbox", {"Gatear"});
     popup.Init(reward);
     ASSERT_TRUE(UI::Click(std::string(USER_ITEM) + "/AcknowledgeButton"));
-    ASSERT_TRUE(engine().RunUntil(
-        [&] { return !PopupTexts().empty() && RequestsTo("/user/profile/").size() == 2; }, 2000));
+    ASSERT_TRUE(WaitFor(profiles, 2));
+    ASSERT_TRUE(engine().RunUntil([&] { return !PopupTexts().empty(); }, 2000));
     EXPECT_EQ(PopupTexts().size(), 1u);
 }
 

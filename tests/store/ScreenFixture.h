@@ -8,6 +8,7 @@
 
 #include "core/gamedata/ShopItem.h"
 #include "core/screens/ScreenTemplates.h"
+#include "core/state/DataEvents.h"
 #include "core/widgets/WidgetTemplates.h"
 #include "engine/Templates.h"
 #include "engine/ui/Button.h"
@@ -35,6 +36,13 @@ protected:
     }
 
     std::shared_ptr<AndroidTransactionPlatform>& platform() { return _platform; }
+
+    // Records stored from the server so far, counted by their change events: a test waits for
+    // the last refresh it caused, so no reply is left on its way when the test ends.
+    int profiles = 0, eggs = 0, dailyTasks = 0;
+    bool WaitFor(const int& counter, int count) {
+        return engine().RunUntil([&] { return counter >= count; }, 5000);
+    }
 
     template <class T>
     T& Make(const std::string& templateName, const std::string& parent = SPAWN) {
@@ -80,6 +88,12 @@ protected:
 
 private:
     std::shared_ptr<AndroidTransactionPlatform> _platform;
+    engine::Subscription _profileChanged{DataEvents::OnPlayerProfileDataChanged,
+                                         [this](const std::shared_ptr<PlayerProfileData>&) { ++profiles; }};
+    engine::Subscription _eggsChanged{DataEvents::OnEggDataChanged,
+                                      [this](const std::shared_ptr<EggData>&) { ++eggs; }};
+    engine::Subscription _dailyTasksChanged{DataEvents::OnDailyTaskDataChanged,
+                                            [this](const std::shared_ptr<DailyTaskData>&) { ++dailyTasks; }};
 };
 
 }  // namespace vxc::testing

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/screens/AlienDetailPopup.h"
-#include "core/screens/AlienHealingPopup.h"
 #include "core/screens/BaseScreen.h"
 #include "core/screens/BattleArenaRewardScreen.h"
 #include "core/screens/ErrorPopup.h"
@@ -49,8 +47,6 @@ void ScreenTemplates::Register() {
     ErrorPopup::RegisterTemplate();
     UserItemRewardPopup::RegisterTemplate();
     BattleArenaRewardScreen::RegisterTemplate();
-    AlienDetailPopup::RegisterTemplate();
-    AlienHealingPopup::RegisterTemplate();
     for (int kind = static_cast<int>(GameScreenType::MainMenu);
          kind <= static_cast<int>(GameScreenType::AccountLink); ++kind) {
         RegisterStandInScreen(static_cast<GameScreenType>(kind));

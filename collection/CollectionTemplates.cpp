@@ -1,5 +1,14 @@
 #include "collection/CollectionTemplates.h"
 
+#include "collection/aliens/AlienDetailPopup.h"
+#include "collection/aliens/AlienHealingPopup.h"
+#include "collection/aliens/MyAliensScreen.h"
+#include "collection/incubator/EggHatchPopup.h"
+#include "collection/incubator/EggHatchedPopup.h"
+#include "collection/incubator/HatchBoostPopup.h"
+#include "collection/incubator/IncubatorScreen.h"
+#include "collection/incubator/IncubatorSlot.h"
+#include "collection/incubator/PurchaseSlotPopup.h"
 #include "collection/skilltree/EnhanceBoonUI.h"
 #include "collection/skilltree/SkillTreeScreen.h"
 #include "collection/skilltree/TransmuteScreen.h"
@@ -14,6 +23,15 @@ void CollectionTemplates::Register() {
     SkillTreeScreen::RegisterTemplate();
     TransmuteSlot::RegisterTemplate();
     TransmuteScreen::RegisterTemplate();
+    IncubatorSlot::RegisterTemplate();
+    IncubatorScreen::RegisterTemplate();
+    EggHatchPopup::RegisterTemplate();
+    EggHatchedPopup::RegisterTemplate();
+    HatchBoostPopup::RegisterTemplate();
+    PurchaseSlotPopup::RegisterTemplate();
+    AlienDetailPopup::RegisterTemplate();
+    AlienHealingPopup::RegisterTemplate();
+    MyAliensScreen::RegisterTemplate();
 }
 
 }  // namespace vxc

@@ -70,8 +70,8 @@ engine::Task<void> SkillTreeScreen::Init(OwnedAlien alien) {
         if (self && response) self->OnGetSkillTreeSuccess(*response);
     };
     auto onError = [](const std::string& message) { CollectionUi::ShowError(message); };
-    std::shared_ptr<SkillTreeResponse> response =
-        co_await APIManager::GetSkillTree(_alien.AlienUID, onSuccess, onError).BoundTo(Lifetime());
+    auto request = APIManager::GetSkillTree(_alien.AlienUID, onSuccess, onError);
+    std::shared_ptr<SkillTreeResponse> response = co_await request.BoundTo(Lifetime());
     if (response) _skillTreeResponse = *response;
 }
 
@@ -168,12 +168,14 @@ engine::Task<void> SkillTreeScreen::OnSkillBought(std::string boonUid) {
     UnsubscribeBoons();
     auto bought = std::make_shared<bool>(false);
     auto onError = [](const std::string& message) { CollectionUi::ShowError(message); };
-    co_await APIManager::BuySkill(
-        _alien.AlienUID, boonUid, [bought] { *bought = true; }, onError)
-        .BoundTo(Lifetime());
+    engine::Task<void> buy = APIManager::BuySkill(
+        _alien.AlienUID, boonUid, [bought] { *bought = true; }, onError);
+    co_await buy.BoundTo(Lifetime());
     if (!*bought) co_return;
-    co_await APIManager::FetchAliens(nullptr, onError).BoundTo(Lifetime());
-    co_await Init(_alien).BoundTo(Lifetime());
+    engine::Task<void> fetch = APIManager::FetchAliens(nullptr, onError);
+    co_await fetch.BoundTo(Lifetime());
+    engine::Task<void> reload = Init(_alien);
+    co_await reload.BoundTo(Lifetime());
 }
 
 void SkillTreeScreen::CloseScreen() {

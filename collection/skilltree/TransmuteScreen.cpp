@@ -126,9 +126,9 @@ engine::Task<void> TransmuteScreen::Confirm() {
     Refresh();
     auto transmuted = std::make_shared<bool>(false);
     auto onError = [](const std::string& message) { CollectionUi::ShowError(message); };
-    co_await APIManager::TransmuteAliens(
-        _alien.AlienUID, _selectedAliens, [transmuted] { *transmuted = true; }, onError)
-        .BoundTo(Lifetime());
+    engine::Task<void> transmute = APIManager::TransmuteAliens(
+        _alien.AlienUID, _selectedAliens, [transmuted] { *transmuted = true; }, onError);
+    co_await transmute.BoundTo(Lifetime());
     if (!*transmuted) {
         _transmuting = false;
         Refresh();
@@ -136,9 +136,9 @@ engine::Task<void> TransmuteScreen::Confirm() {
     }
     // The selected aliens are gone on the server: the button stays off.
     auto fetched = std::make_shared<bool>(false);
-    co_await APIManager::FetchAliens([fetched](const std::shared_ptr<AlienData>&) { *fetched = true; },
-                                     onError)
-        .BoundTo(Lifetime());
+    engine::Task<void> fetch =
+        APIManager::FetchAliens([fetched](const std::shared_ptr<AlienData>&) { *fetched = true; }, onError);
+    co_await fetch.BoundTo(Lifetime());
     if (*fetched) CloseScreen();
 }
 

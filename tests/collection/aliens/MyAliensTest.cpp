@@ -228,7 +228,8 @@ TEST_F(HealingTest, ReviveStepsStopAtOneAndTwentySix) {
         engine().RunFrames(3);
     }
     EXPECT_EQ(popup.ReviveStep(), 26);
-    EXPECT_FALSE(Interactable(HEALING + "/IncreaseTimeButton"));
+    // Set once the last price reply is in.
+    EXPECT_TRUE(Until([] { return !Interactable(HEALING + "/IncreaseTimeButton"); }));
     EXPECT_TRUE(Interactable(HEALING + "/DecreaseTimeButton"));
 }
 

@@ -287,7 +287,8 @@ TEST_F(BoostTest, TheCaptionsAndStepsFollowTheChanceAndTheTimeLeft) {
         engine().RunFrames(3);
     }
     EXPECT_EQ(UI::Find<HatchBoostPopup>(BOOST).TimeStep(), 10);
-    EXPECT_FALSE(Interactable(BOOST + "/IncreaseTimeButton"));
+    // Set once the last price reply is in.
+    EXPECT_TRUE(Until([] { return !Interactable(BOOST + "/IncreaseTimeButton"); }));
     EXPECT_TRUE(Interactable(BOOST + "/DecreaseTimeButton"));
 
     // The time caption follows the minutes left.

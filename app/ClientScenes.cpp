@@ -1,5 +1,6 @@
 #include "app/ClientScenes.h"
 
+#include "collection/CollectionTemplates.h"
 #include "core/flow/LoadSceneManager.h"
 #include "core/screens/MenuCanvasController.h"
 #include "core/screens/PlainCanvasController.h"
@@ -34,6 +35,7 @@ void BuildCombatScene() { engine::Templates::Instantiate(PlainCanvasController::
 
 void ClientScenes::Register() {
     ScreenTemplates::Register();
+    CollectionTemplates::Register();
     engine::SceneManager::RegisterScene(BOOT_SCENE, [](engine::Scene&) { BuildBootScene(); });
     engine::SceneManager::RegisterScene(MENU_SCENE, [](engine::Scene&) { BuildMenuScene(); });
     engine::SceneManager::RegisterScene(COMBAT_SCENE, [](engine::Scene&) { BuildCombatScene(); });

@@ -58,6 +58,10 @@ public:
     const std::string& GameWebsiteUrl() const { return _gameWebsiteUrl; }
     const std::string& DeepLinkSchema() const { return _deepLinkSchema; }
 
+    // The key with which the development app store signs its receipts and the development game
+    // server checks them ("StoreReceiptSigningKey"); a secret like the token signing key.
+    const std::string& StoreReceiptSigningKey() const { return _storeReceiptSigningKey; }
+
     // Bounds of one server request attempt, in seconds: connecting, and the whole exchange.
     double RequestConnectTimeoutSeconds() const { return _requestConnectTimeoutSeconds; }
     double RequestTimeoutSeconds() const { return _requestTimeoutSeconds; }
@@ -81,7 +85,8 @@ public:
                           Field("TelegramBotName", &R::_telegramBotName),
                           Field("TelegramAuthServiceUrl", &R::_telegramAuthServiceUrl),
                           Field("GameWebsiteUrl", &R::_gameWebsiteUrl),
-                          Field("DeepLinkSchema", &R::_deepLinkSchema)};
+                          Field("DeepLinkSchema", &R::_deepLinkSchema),
+                          Field("StoreReceiptSigningKey", &R::_storeReceiptSigningKey)};
     }
 
 private:
@@ -94,6 +99,7 @@ private:
     std::string _telegramAuthServiceUrl;
     std::string _gameWebsiteUrl;
     std::string _deepLinkSchema;
+    std::string _storeReceiptSigningKey;
 };
 
 }  // namespace vxc

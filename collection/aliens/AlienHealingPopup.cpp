@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "collection/common/CollectionUi.h"
-#include "collection/payments/CollectionStore.h"
 #include "core/screens/ScreenTemplates.h"
-#include "core/state/TransactionEvents.h"
 #include "core/timers/TimerManager.h"
 #include "engine/Templates.h"
+#include "store/TransactionHandlerHelper.h"
+#include "store/TransactionManager.h"
 
 namespace vxc {
 
@@ -19,10 +19,7 @@ AlienHealingPopup::AlienHealingPopup() {
 
 void AlienHealingPopup::Awake() {
     Popup::Awake();
-    _succeeded = engine::Subscription(TransactionEvents::OnTransactionSucceeded,
-                                      [this](TX type) { OnTransactionSucceeded(type); });
-    _failed = engine::Subscription(TransactionEvents::OnTransactionFailed,
-                                   [this](TX type) { OnTransactionFailed(type); });
+    TransactionHandlerHelper::BindTransactionEvents(this);
 }
 
 void AlienHealingPopup::OnEnable() {
@@ -39,8 +36,7 @@ void AlienHealingPopup::OnDisable() {
 }
 
 void AlienHealingPopup::OnDestroy() {
-    _succeeded.Reset();
-    _failed.Reset();
+    TransactionHandlerHelper::UnbindTransactionEvents(this);
     StopFollowingTimer();
     Popup::OnDestroy();
 }
@@ -75,7 +71,7 @@ void AlienHealingPopup::Init(const OwnedAlien& alien) {
 }
 
 engine::Task<void> AlienHealingPopup::RequestPrice() {
-    CollectionStore* store = CollectionStore::Instance();
+    TransactionPlatform* store = TransactionManager::Instance().get();
     if (!store) co_return;
     engine::Ref<AlienHealingPopup> self(this);
     auto price = store->GetAlienRevivePrice(
@@ -147,13 +143,13 @@ engine::Task<void> AlienHealingPopup::DecreaseTime() {
 }
 
 engine::Task<void> AlienHealingPopup::OnClick_Revive() {
-    if (!CollectionStore::Instance() || _paymentRunning || _alien.AlienUID.empty()) co_return;
+    if (!TransactionManager::Instance() || _paymentRunning || _alien.AlienUID.empty()) co_return;
     // Off from the tap until the revive's outcome: a second tap pays nothing more.
     _paymentRunning = true;
     if (_buyButton) _buyButton->SetInteractable(false);
     engine::Task<void> price = RequestPrice();
     co_await price.BoundTo(Lifetime());
-    CollectionStore* store = CollectionStore::Instance();
+    TransactionPlatform* store = TransactionManager::Instance().get();
     if (!_priceResponse || !store) {
         _paymentRunning = false;
         if (_buyButton) _buyButton->SetInteractable(!_priceFailed);

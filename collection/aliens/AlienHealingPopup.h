@@ -94,8 +94,6 @@ private:
     int _reviveTimeIncreaseIndex = 1;
     bool _priceFailed = false;
     bool _paymentRunning = false;
-    engine::Subscription _succeeded;
-    engine::Subscription _failed;
 };
 
 }  // namespace vxc

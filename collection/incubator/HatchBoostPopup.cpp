@@ -6,14 +6,13 @@
 #include "client/api/APIManager.h"
 #include "collection/common/AlienNames.h"
 #include "collection/common/CollectionUi.h"
-#include "collection/payments/CollectionStore.h"
-#include "core/assets/AlienRarityStorage.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/LocalDataStorage.h"
-#include "core/state/TransactionEvents.h"
 #include "core/timers/TimerManager.h"
 #include "engine/Log.h"
 #include "engine/Templates.h"
+#include "store/TransactionHandlerHelper.h"
+#include "store/TransactionManager.h"
 
 namespace vxc {
 namespace {
@@ -26,14 +25,8 @@ bool IsChanceType(TX type) {
 }
 
 // The store platform pays nothing for a species without rarity.
-bool HasRarity(GlobalConstants::Alien alien) {
-    try {
-        return AlienRarityStorage::Load().GetRarity(alien) != GlobalConstants::AlienRarity::NONE;
-    } catch (const std::exception& error) {
-        engine::Debug::LogWarning(std::string("[HatchBoostPopup] BoostChance: no rarity table: ") +
-                                  error.what());
-        return false;
-    }
+bool HasRarity(const TransactionPlatform& store, GlobalConstants::Alien alien) {
+    return store.GetAlienRarityStorage().GetRarity(alien) != GlobalConstants::AlienRarity::NONE;
 }
 
 }  // namespace
@@ -44,15 +37,11 @@ HatchBoostPopup::HatchBoostPopup() {
 
 void HatchBoostPopup::Awake() {
     Popup::Awake();
-    _succeeded = engine::Subscription(TransactionEvents::OnTransactionSucceeded,
-                                      [this](TX type) { OnTransactionSucceeded(type); });
-    _failed = engine::Subscription(TransactionEvents::OnTransactionFailed,
-                                   [this](TX type) { OnTransactionFailed(type); });
+    TransactionHandlerHelper::BindTransactionEvents(this);
 }
 
 void HatchBoostPopup::OnDestroy() {
-    _succeeded.Reset();
-    _failed.Reset();
+    TransactionHandlerHelper::UnbindTransactionEvents(this);
     StopFollowingTimer();
     Popup::OnDestroy();
 }
@@ -71,11 +60,11 @@ engine::Task<void> HatchBoostPopup::Init(Egg egg) {
     _chancePriceFailed = false;
 
     engine::Ref<HatchBoostPopup> self(this);
-    if (CollectionStore* store = CollectionStore::Instance()) {
+    if (TransactionPlatform* store = TransactionManager::Instance().get()) {
         auto price = RequestTimePrice(*store);
         _timePriceResponse = co_await price.BoundTo(Lifetime());
     }
-    if (CollectionStore* store = CollectionStore::Instance()) {
+    if (TransactionPlatform* store = TransactionManager::Instance().get()) {
         auto chance = store->GetEggChancePrice(
             _egg.UID, _hatchChanceIncreaseIndex, [](const std::shared_ptr<EggChancePriceResponse>&) {},
             [self](const std::string& message) {
@@ -199,7 +188,7 @@ void HatchBoostPopup::OnGetEggChancePriceError(const std::string& message) {
 }
 
 engine::Task<std::shared_ptr<DynamicTimePriceResponse>> HatchBoostPopup::RequestTimePrice(
-    CollectionStore& store) {
+    TransactionPlatform& store) {
     engine::Ref<HatchBoostPopup> self(this);
     return store.GetEggTimePrice(
         _egg.UID, _hatchTimeIncreaseIndex,
@@ -212,7 +201,7 @@ engine::Task<std::shared_ptr<DynamicTimePriceResponse>> HatchBoostPopup::Request
 }
 
 engine::Task<void> HatchBoostPopup::IncreaseTime() {
-    CollectionStore* store = CollectionStore::Instance();
+    TransactionPlatform* store = TransactionManager::Instance().get();
     if (!store) co_return;
     ++_hatchTimeIncreaseIndex;
     engine::Ref<HatchBoostPopup> self(this);
@@ -222,7 +211,7 @@ engine::Task<void> HatchBoostPopup::IncreaseTime() {
 }
 
 engine::Task<void> HatchBoostPopup::DecreaseTime() {
-    CollectionStore* store = CollectionStore::Instance();
+    TransactionPlatform* store = TransactionManager::Instance().get();
     if (!store || _hatchTimeIncreaseIndex < 1) co_return;
     --_hatchTimeIncreaseIndex;
     engine::Ref<HatchBoostPopup> self(this);
@@ -232,7 +221,7 @@ engine::Task<void> HatchBoostPopup::DecreaseTime() {
 }
 
 engine::Task<void> HatchBoostPopup::BoostTime() {
-    CollectionStore* store = CollectionStore::Instance();
+    TransactionPlatform* store = TransactionManager::Instance().get();
     if (!store || _timePaymentRunning) co_return;
     // Off from the tap: a second tap while the price is asked again pays nothing more.
     _timePaymentRunning = true;
@@ -240,7 +229,7 @@ engine::Task<void> HatchBoostPopup::BoostTime() {
     engine::Ref<HatchBoostPopup> self(this);
     auto price = RequestTimePrice(*store);
     _timePriceResponse = co_await price.BoundTo(Lifetime());
-    store = CollectionStore::Instance();
+    store = TransactionManager::Instance().get();
     if (!_timePriceResponse || !store || _egg.UID.empty()) {
         // Nothing is paid: the platform refuses an egg without id without sending.
         _timePaymentRunning = false;
@@ -265,10 +254,10 @@ void HatchBoostPopup::DecreaseChance() {
 }
 
 void HatchBoostPopup::BoostChance() {
-    CollectionStore* store = CollectionStore::Instance();
+    TransactionPlatform* store = TransactionManager::Instance().get();
     if (!store || !_chancePriceResponse || !_alien || _chancePaymentRunning) return;
     // The platform refuses these without sending: the buttons stay as they are.
-    if (_egg.UID.empty() || !HasRarity(*_alien)) return;
+    if (_egg.UID.empty() || !HasRarity(*store, *_alien)) return;
     _chancePaymentRunning = true;
     UpdatePayButtons();
     store->BoostEggChancePayment(_egg.UID, *_alien, _hatchChanceIncreaseIndex,

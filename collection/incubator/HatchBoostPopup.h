@@ -38,7 +38,7 @@
 
 namespace vxc {
 
-class CollectionStore;
+class TransactionPlatform;
 
 class HatchBoostPopup : public Popup, public ITransactionHandler {
 public:
@@ -93,7 +93,7 @@ private:
     void UpdatePayButtons();
     void StopFollowingTimer();
     engine::Task<void> RefreshAfterChanceBoost();
-    engine::Task<std::shared_ptr<DynamicTimePriceResponse>> RequestTimePrice(CollectionStore& store);
+    engine::Task<std::shared_ptr<DynamicTimePriceResponse>> RequestTimePrice(TransactionPlatform& store);
     int MinutesLeft() const;
 
     engine::Ref<EggHatchProgressBar> _progressBar;
@@ -122,8 +122,6 @@ private:
     bool _chancePriceFailed = false;
     bool _timePaymentRunning = false;
     bool _chancePaymentRunning = false;
-    engine::Subscription _succeeded;
-    engine::Subscription _failed;
 };
 
 }  // namespace vxc

@@ -4,10 +4,10 @@
 
 #include "client/api/APIManager.h"
 #include "collection/common/CollectionUi.h"
-#include "collection/payments/CollectionStore.h"
 #include "core/screens/ScreenTemplates.h"
-#include "core/state/TransactionEvents.h"
 #include "engine/Templates.h"
+#include "store/TransactionHandlerHelper.h"
+#include "store/TransactionManager.h"
 
 namespace vxc {
 
@@ -15,22 +15,18 @@ using TX = GlobalConstants::TransactionType;
 
 void PurchaseSlotPopup::Awake() {
     Popup::Awake();
-    _succeeded = engine::Subscription(TransactionEvents::OnTransactionSucceeded,
-                                      [this](TX type) { OnTransactionSucceeded(type); });
-    _failed = engine::Subscription(TransactionEvents::OnTransactionFailed,
-                                   [this](TX type) { OnTransactionFailed(type); });
+    TransactionHandlerHelper::BindTransactionEvents(this);
 }
 
 void PurchaseSlotPopup::OnDestroy() {
-    _succeeded.Reset();
-    _failed.Reset();
+    TransactionHandlerHelper::UnbindTransactionEvents(this);
     Popup::OnDestroy();
 }
 
 void PurchaseSlotPopup::Start() { SetBuyBtnText(); }
 
 engine::Task<void> PurchaseSlotPopup::SetBuyBtnText() {
-    CollectionStore* store = CollectionStore::Instance();
+    TransactionPlatform* store = TransactionManager::Instance().get();
     if (!store) co_return;
     engine::Ref<PurchaseSlotPopup> self(this);
     auto price = store->GetIncubatorSlotPrice(
@@ -48,7 +44,7 @@ void PurchaseSlotPopup::OnGetIncubatorSlotPriceSuccess(const std::shared_ptr<Pri
 }
 
 void PurchaseSlotPopup::OnClick_PurchaseSlot() {
-    CollectionStore* store = CollectionStore::Instance();
+    TransactionPlatform* store = TransactionManager::Instance().get();
     if (!store || !_priceResponse || _paymentRunning) return;
     _paymentRunning = true;
     if (_buyButton) _buyButton->SetInteractable(false);

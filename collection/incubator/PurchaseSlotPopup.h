@@ -52,8 +52,6 @@ private:
     engine::Color _priceTextColor = DEFAULT_PRICE_TEXT_COLOR;
     std::shared_ptr<PriceResponse> _priceResponse;
     bool _paymentRunning = false;
-    engine::Subscription _succeeded;
-    engine::Subscription _failed;
 };
 
 }  // namespace vxc

@@ -23,6 +23,7 @@
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/LocalDataStorage.h"
 #include "core/state/ScreenEvents.h"
+#include "core/state/TransactionEvents.h"
 #include "core/timers/TimerManager.h"
 #include "core/widgets/WidgetTemplates.h"
 #include "engine/GameObject.h"
@@ -32,6 +33,7 @@
 #include "platform/json/Json.h"
 #include "platform/json/JsonText.h"
 #include "platform/json/Mapper.h"
+#include "store/TransactionManager.h"
 #include "tests/core/state/StateFixture.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -50,7 +52,8 @@ protected:
     static constexpr char TOKEN[] = "collection-token";
 
     CollectionFixture() {
-        std::filesystem::path shipped = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+        std::filesystem::path shipped =
+            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
         _assets = dataDir() / "assets";
         std::filesystem::create_directories(_assets);
         for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
@@ -66,6 +69,8 @@ protected:
         APIManager::ResetForTesting();
         // The server clock's poll finds an answer.
         server.Script("GET", "/maintenance/variables/", Reply(200, R"({"current_time":null})"));
+        // A successful coin payment reads the balance again.
+        server.Script("GET", "/user/detail/", Reply(200, R"({"username":"Ann","coins":90})"));
 
         SignIn();
         ScreenTemplates::Register();
@@ -76,6 +81,7 @@ protected:
         engine().RunFrame();
     }
     void TearDown() override {
+        TransactionManager::SetInstance(nullptr);
         StateFixture::TearDown();
         APIManager::ResetForTesting();
         Assets::SetDirectory({});
@@ -85,7 +91,8 @@ protected:
     static GameData& Game() { return *LocalDataStorage::Instance()->GameData; }
 
     void SignIn(const std::string& extra = "") {
-        std::string json = std::string(R"({"access":")") + TOKEN + R"(","name":"Ann","uid":"user-1")" + extra + "}";
+        std::string json =
+            std::string(R"({"access":")") + TOKEN + R"(","name":"Ann","uid":"user-1")" + extra + "}";
         auto read = platform::json::Read<PlayerOnboardData>(json);
         Player().SetPlayerOnboardData(std::make_shared<PlayerOnboardData>(std::move(read).Value()));
     }
@@ -112,9 +119,7 @@ protected:
     }
 
     // Runs frames until the condition holds (real HTTP replies arrive on the main thread).
-    bool Until(const std::function<bool()>& condition) {
-        return engine().RunUntil(condition);
-    }
+    bool Until(const std::function<bool()>& condition) { return engine().RunUntil(condition); }
     // Runs frames until the server has seen `count` requests in all and their replies are in.
     void WaitForRequests(std::size_t count) {
         ASSERT_TRUE(server.WaitForRequests(count)) << server.RequestCount();

@@ -11,8 +11,8 @@
 #include "collection/aliens/MyAliensScreen.h"
 #include "core/state/TimerEvents.h"
 #include "engine/ui/Image.h"
-#include "tests/collection/CoinStore.h"
 #include "tests/collection/CollectionFixture.h"
+#include "tests/collection/RecordingPlatform.h"
 
 namespace vxc::testing {
 namespace {
@@ -200,7 +200,7 @@ protected:
             << UI::Dump();
     }
     float Fill() { return UI::Find<engine::Image>(HEALING + "/ProgressBar/Fill").fillAmount(); }
-    CoinStore store;
+    std::shared_ptr<RecordingPlatform> platform = RecordingPlatform::Install();
 };
 
 TEST_F(HealingTest, TheTimerBarAndCaptionFollowTheHeal) {
@@ -240,9 +240,9 @@ TEST_F(HealingTest, ARevivePaysWithCoinsAndTheDetailPopupTakesOver) {
     EXPECT_FALSE(Interactable(HEALING + "/BuyButton"));
     EXPECT_FALSE(UI::Click(HEALING + "/BuyButton"));
     ASSERT_TRUE(Until([] { return !UI::TryFindObject(HEALING); })) << UI::Dump();
-    ASSERT_EQ(store.payments.size(), 1u);
-    EXPECT_FLOAT_EQ(store.payments[0].price, 3.0f);
-    EXPECT_EQ(store.payments[0].multiplier, 12);
+    ASSERT_EQ(platform->payments.size(), 1u);
+    EXPECT_FLOAT_EQ(platform->payments[0].price, 3.0f);
+    EXPECT_EQ(platform->payments[0].multiplier, 12);
     EXPECT_EQ(RequestsTo("POST", "/transactions/coins/")[0].body,
               R"({"tx_type":"alien_revive","multiplier":12,"alien":"a-1"})");
     EXPECT_TRUE(Shown(DETAIL)) << UI::Dump();

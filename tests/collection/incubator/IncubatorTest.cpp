@@ -10,8 +10,8 @@
 #include "collection/incubator/HatchBoostPopup.h"
 #include "collection/incubator/IncubatorSection.h"
 #include "engine/ui/Image.h"
-#include "tests/collection/CoinStore.h"
 #include "tests/collection/CollectionFixture.h"
+#include "tests/collection/RecordingPlatform.h"
 
 namespace vxc::testing {
 namespace {
@@ -259,7 +259,7 @@ protected:
         ASSERT_TRUE(Until([] { return Shown(BOOST) && !UI::ReadText(BOOST + "/HatchChanceText").empty(); }))
             << UI::Dump();
     }
-    CoinStore store;
+    std::shared_ptr<RecordingPlatform> platform = RecordingPlatform::Install();
 };
 
 TEST_F(BoostTest, TheCaptionsAndStepsFollowTheChanceAndTheTimeLeft) {
@@ -309,7 +309,7 @@ TEST_F(BoostTest, FullChanceAndUnknownSpeciesCannotBeBoosted) {
     EXPECT_FALSE(Interactable(BOOST + "/IncreaseChanceButton"));
     UI::Click(BOOST + "/BuyChanceButton");
     UI::Find<HatchBoostPopup>(BOOST).BoostChance();
-    EXPECT_TRUE(store.payments.empty());
+    EXPECT_TRUE(platform->payments.empty());
 }
 
 TEST_F(BoostTest, ATimeBoostPaysTheUnitPriceForWholeMinutesThenTheEggIsClaimed) {
@@ -321,10 +321,10 @@ TEST_F(BoostTest, ATimeBoostPaysTheUnitPriceForWholeMinutesThenTheEggIsClaimed) 
     EXPECT_FALSE(Interactable(BOOST + "/BuyTimeButton")) << "off from the tap";
     EXPECT_FALSE(UI::Click(BOOST + "/BuyTimeButton"));
     ASSERT_TRUE(Until([&] { return !RequestsTo("POST", "/transactions/coins/").empty(); }));
-    ASSERT_EQ(store.payments.size(), 1u);
-    EXPECT_EQ(store.payments[0].type, "egg_boost_time");
-    EXPECT_EQ(store.payments[0].multiplier, 42);
-    EXPECT_FLOAT_EQ(store.payments[0].price, 2.0f);
+    ASSERT_EQ(platform->payments.size(), 1u);
+    EXPECT_EQ(platform->payments[0].kind, "time");
+    EXPECT_EQ(platform->payments[0].multiplier, 42);
+    EXPECT_FLOAT_EQ(platform->payments[0].price, 2.0f);
     EXPECT_EQ(RequestsTo("POST", "/transactions/coins/")[0].body,
               R"({"tx_type":"egg_boost_time","multiplier":42,"egg":"e-1"})");
     // The timer runs out, its end comes, the popup goes and the egg is claimed.
@@ -364,10 +364,10 @@ TEST_F(BoostTest, AChanceBoostPaysPerStepAndShowsTheRefetchedEgg) {
     ASSERT_TRUE(Until([] {
         return UI::TryFindObject(BOOST) && UI::ReadText(BOOST + "/HatchChanceText") == "CHANCE OF HATCH: 90%";
     })) << UI::Dump();
-    ASSERT_EQ(store.payments.size(), 1u);
-    EXPECT_EQ(store.payments[0].type, "egg_boost_chance_common");
-    EXPECT_EQ(store.payments[0].multiplier, 2);
-    EXPECT_FLOAT_EQ(store.payments[0].price, 5.0f);
+    ASSERT_EQ(platform->payments.size(), 1u);
+    EXPECT_EQ(platform->payments[0].kind, "chance");
+    EXPECT_EQ(platform->payments[0].multiplier, 2);
+    EXPECT_FLOAT_EQ(platform->payments[0].price, 5.0f);
     EXPECT_EQ(UI::Find<HatchBoostPopup>(BOOST).ChanceStep(), 1) << "a fresh popup state";
     EXPECT_EQ(Raw(BOOST + "/ChanceBoostText"), "BOOST CHANCE <br> <color=#7E27B3>100% = 5 GLIMB-X</color>");
     EXPECT_TRUE(Interactable(BOOST + "/BuyChanceButton"));
@@ -405,7 +405,7 @@ TEST_F(BoostTest, ASlotIsBoughtWithCoinsAndThePopupClosesAfterTheRefetch) {
     EXPECT_TRUE(Shown(SLOT_POPUP)) << "still open while the eggs are refetched";
     ASSERT_TRUE(Until([] { return !UI::TryFindObject(SLOT_POPUP); }));
     EXPECT_EQ(RequestsTo("POST", "/transactions/coins/")[1].body, R"({"tx_type":"incubator_slot"})");
-    EXPECT_FLOAT_EQ(store.payments[1].price, 7.0f);
+    EXPECT_FLOAT_EQ(platform->payments[1].price, 7.0f);
     EXPECT_EQ(State(2), IncubatorSlotType::Unlocked);
     EXPECT_EQ(State(3), IncubatorSlotType::Locked);
 }

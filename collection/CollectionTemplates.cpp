@@ -9,11 +9,15 @@
 #include "collection/incubator/IncubatorScreen.h"
 #include "collection/incubator/IncubatorSlot.h"
 #include "collection/incubator/PurchaseSlotPopup.h"
+#include "collection/seasonpass/SeasonPassScreen.h"
+#include "collection/settings/AccountPopups.h"
+#include "collection/settings/SettingsScreen.h"
 #include "collection/skilltree/EnhanceBoonUI.h"
 #include "collection/skilltree/SkillTreeScreen.h"
 #include "collection/skilltree/TransmuteScreen.h"
 #include "collection/skilltree/TransmuteSlot.h"
 #include "collection/skilltree/TreePipe.h"
+#include "collection/tasks/DailyTasksScreen.h"
 
 namespace vxc {
 
@@ -32,6 +36,12 @@ void CollectionTemplates::Register() {
     AlienDetailPopup::RegisterTemplate();
     AlienHealingPopup::RegisterTemplate();
     MyAliensScreen::RegisterTemplate();
+    DailyTasksScreen::RegisterTemplate();
+    SeasonPassScreen::RegisterTemplate();
+    SettingsScreen::RegisterTemplate();
+    GameRulesScreen::RegisterTemplate();
+    DeleteAccountPopup::RegisterTemplate();
+    ChangeUsernamePopup::RegisterTemplate();
 }
 
 }  // namespace vxc

@@ -9,6 +9,11 @@
 #include "collection/incubator/IncubatorScreen.h"
 #include "collection/incubator/IncubatorSlot.h"
 #include "collection/incubator/PurchaseSlotPopup.h"
+#include "collection/leaderboard/BattleArenaLeaderboardScreen.h"
+#include "collection/leaderboard/BattleArenaRewardScreen.h"
+#include "collection/leaderboard/LeaderboardPosition.h"
+#include "collection/leaderboard/LeaderboardReward.h"
+#include "collection/leaderboard/LeaderboardScreen.h"
 #include "collection/seasonpass/SeasonPassScreen.h"
 #include "collection/settings/AccountPopups.h"
 #include "collection/settings/SettingsScreen.h"
@@ -37,6 +42,11 @@ void CollectionTemplates::Register() {
     AlienHealingPopup::RegisterTemplate();
     MyAliensScreen::RegisterTemplate();
     DailyTasksScreen::RegisterTemplate();
+    LeaderboardPosition::RegisterTemplates();
+    LeaderboardReward::RegisterTemplate();
+    LeaderboardScreen::RegisterTemplate();
+    BattleArenaLeaderboardScreen::RegisterTemplate();
+    BattleArenaRewardScreen::RegisterTemplate();
     SeasonPassScreen::RegisterTemplate();
     SettingsScreen::RegisterTemplate();
     GameRulesScreen::RegisterTemplate();

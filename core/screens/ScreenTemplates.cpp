@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "core/screens/BaseScreen.h"
-#include "core/screens/BattleArenaRewardScreen.h"
 #include "core/screens/ErrorPopup.h"
 #include "core/screens/MainMenuScreen.h"
 #include "core/screens/MenuCanvasController.h"
@@ -46,7 +45,6 @@ void ScreenTemplates::Register() {
     PlainCanvasController::RegisterTemplate();
     ErrorPopup::RegisterTemplate();
     UserItemRewardPopup::RegisterTemplate();
-    BattleArenaRewardScreen::RegisterTemplate();
     for (int kind = static_cast<int>(GameScreenType::MainMenu);
          kind <= static_cast<int>(GameScreenType::AccountLink); ++kind) {
         RegisterStandInScreen(static_cast<GameScreenType>(kind));

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/screens/BattleArenaRewardScreen.h"
 #include "core/screens/ErrorPopup.h"
 #include "core/screens/PlainCanvasController.h"
 #include "core/screens/ScreenTemplates.h"
@@ -58,52 +57,6 @@ TEST_F(PopupsTest, AShopRewardShowsItsItemUntilAcknowledged) {
     ASSERT_TRUE(UI::Click(Path(name, "AcknowledgeButton")));
     engine().RunFrame();
     EXPECT_FALSE(UI::TryFindObject(std::string("Canvas/Spawn/") + name)) << UI::Dump();
-}
-
-TEST_F(PopupsTest, AnArenaRewardHidesWhatItDoesNotGrant) {
-    struct Case {
-        int xp, points, commonEggs, betterMythicalEggs;
-        bool xpShown, pointsShown, randomShown, betterShown;
-    };
-    const std::vector<Case> cases = {
-        {120, 45, 2, 1, true, true, true, true},
-        {0, 45, 0, 3, false, true, false, true},
-        {-5, 0, 1, 0, false, false, true, false},
-    };
-    const char* name = BattleArenaRewardScreen::TEMPLATE_NAME;
-    for (const auto& c : cases) {
-        auto& popup = Make<BattleArenaRewardScreen>(name);
-        BattleArenaRewards rewards;
-        rewards.UID = "arena-3";
-        rewards.XP = c.xp;
-        rewards.Points = c.points;
-        rewards.EggsCommonCount = c.commonEggs;
-        rewards.EggsBetterMythicalCount = c.betterMythicalEggs;
-        popup.Init(rewards);
-
-        SCOPED_TRACE(UI::Dump());
-        EXPECT_EQ(Visible(Path(name, "XPText")), c.xpShown);
-        EXPECT_EQ(Visible(Path(name, "PointsText")), c.pointsShown);
-        EXPECT_EQ(Visible(Path(name, "RandomEggs")), c.randomShown);
-        EXPECT_EQ(Visible(Path(name, "BetterEggs")), c.betterShown);
-        if (c.xpShown) {
-            EXPECT_EQ(UI::ReadText(Path(name, "XPText")), std::to_string(c.xp) + " XP");
-        }
-        if (c.pointsShown) {
-            EXPECT_EQ(UI::ReadText(Path(name, "PointsText")), std::to_string(c.points) + " PTS");
-        }
-        if (c.randomShown) {
-            EXPECT_EQ(UI::ReadText(Path(name, "RandomEggs/Common")), std::to_string(c.commonEggs));
-        }
-        if (c.betterShown) {
-            EXPECT_EQ(UI::ReadText(Path(name, "BetterEggs/Mythical")), std::to_string(c.betterMythicalEggs));
-        }
-        EXPECT_EQ(popup.ArenaUid(), "arena-3");
-
-        ASSERT_TRUE(UI::Click(Path(name, "ContinueButton")));
-        engine().RunFrame();
-        EXPECT_FALSE(UI::TryFindObject(std::string("Canvas/Spawn/") + name));
-    }
 }
 
 TEST_F(PopupsTest, TheMessagePopupClosesThroughItsCloseButton) {

@@ -14,6 +14,9 @@
 #include "collection/leaderboard/LeaderboardPosition.h"
 #include "collection/leaderboard/LeaderboardReward.h"
 #include "collection/leaderboard/LeaderboardScreen.h"
+#include "collection/profile/CollectibleItem.h"
+#include "collection/profile/ProfileScreen.h"
+#include "collection/profile/ReferralPanel.h"
 #include "collection/seasonpass/SeasonPassScreen.h"
 #include "collection/settings/AccountPopups.h"
 #include "collection/settings/SettingsScreen.h"
@@ -47,6 +50,9 @@ void CollectionTemplates::Register() {
     LeaderboardScreen::RegisterTemplate();
     BattleArenaLeaderboardScreen::RegisterTemplate();
     BattleArenaRewardScreen::RegisterTemplate();
+    CollectibleItem::RegisterTemplates();
+    TrophyDetailPopup::RegisterTemplate();
+    ProfileScreen::RegisterTemplate();
     SeasonPassScreen::RegisterTemplate();
     SettingsScreen::RegisterTemplate();
     GameRulesScreen::RegisterTemplate();

@@ -17,6 +17,8 @@
 #include "collection/profile/CollectibleItem.h"
 #include "collection/profile/ProfileScreen.h"
 #include "collection/profile/ReferralPanel.h"
+#include "collection/referral/ReferralPopup.h"
+#include "collection/referral/UserRewardPopup.h"
 #include "collection/seasonpass/SeasonPassScreen.h"
 #include "collection/settings/AccountPopups.h"
 #include "collection/settings/SettingsScreen.h"
@@ -53,6 +55,8 @@ void CollectionTemplates::Register() {
     CollectibleItem::RegisterTemplates();
     TrophyDetailPopup::RegisterTemplate();
     ProfileScreen::RegisterTemplate();
+    ReferralPopup::RegisterTemplate();
+    UserRewardPopup::RegisterTemplate();
     SeasonPassScreen::RegisterTemplate();
     SettingsScreen::RegisterTemplate();
     GameRulesScreen::RegisterTemplate();

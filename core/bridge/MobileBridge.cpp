@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/bridge/WebViewSignInManager.h"
+#include "core/bridge/WebSignInHooks.h"
 #include "core/common/GlobalConstants.h"
 #include "core/common/ServerCallHooks.h"
 #include "core/screens/ScreenManager.h"
@@ -16,10 +16,7 @@
 namespace vxc {
 namespace {
 
-bool IsBusy() {
-    const WebViewSignInManager* manager = WebViewSignInManager::Instance();
-    return manager != nullptr && manager->IsBusy();
-}
+bool IsBusy() { return WebSignInHooks::IsBusy && WebSignInHooks::IsBusy(); }
 
 bool IsHttpsAddress(const std::string& url) {
     constexpr std::string_view scheme = MobileBridge::HTTPS_SCHEME;
@@ -88,8 +85,7 @@ void MobileBridge::RequestLoginWithTelegram() {
     if (IsBusy()) return;
     const std::optional<std::string> url = TelegramSignInUrl();
     if (!url) return;
-    if (WebViewSignInManager* manager = WebViewSignInManager::Instance())
-        manager->LoadTelegramRedirectUrl(*url);
+    if (WebSignInHooks::LoadTelegramRedirectUrl) WebSignInHooks::LoadTelegramRedirectUrl(*url);
 }
 
 std::optional<std::string> MobileBridge::TelegramSignInUrl() {

@@ -5,13 +5,13 @@
 //   platform "Android"; never headless.
 // - CopyText / PasteText: the system clipboard; PasteText raises OnClipboardPaste with its text
 //   (the empty text when it is empty). ShareOnSocialMedia opens the address through the system.
-// - RequestLoginWithTwitter: ignored while WebViewSignInManager is busy. Otherwise starts the
-//   sign-in with the server (ServerCallHooks::InitTwitterLogin); a reply whose redirect address
-//   is an https address is opened through the system (any other address is refused and
-//   logged), a reply without one does nothing, and an error is logged and shown in the
-//   Error popup (ScreenManager::ShowPopup) with its text.
+// - RequestLoginWithTwitter: ignored while the web-view sign-in is busy (WebSignInHooks).
+//   Otherwise starts the sign-in with the server (ServerCallHooks::InitTwitterLogin); a reply whose redirect
+//   address is an https address is opened through the system (any other address is refused and logged), a
+//   reply without one does nothing, and an error is logged and shown in the Error popup
+//   (ScreenManager::ShowPopup) with its text.
 // - RequestLoginWithTelegram: ignored while busy; otherwise hands TelegramSignInUrl() to
-//   WebViewSignInManager::LoadTelegramRedirectUrl.
+//   the web-view sign-in's LoadTelegramRedirectUrl (WebSignInHooks).
 // - The web-wallet operations do nothing on a phone; no callback or event follows them.
 
 #include <optional>

@@ -6,7 +6,6 @@
 #include "core/screens/BaseScreen.h"
 #include "core/screens/ErrorPopup.h"
 #include "core/screens/MainMenuScreen.h"
-#include "core/screens/MenuCanvasController.h"
 #include "core/screens/PlainCanvasController.h"
 #include "core/screens/UserItemRewardPopup.h"
 #include "engine/Templates.h"
@@ -19,7 +18,7 @@ constexpr char BACK_LABEL[] = "BACK";
 // A stand-in screen of the kind: its name as "Title" and, except on the main menu (which has no
 // back target), a "BackButton" that closes it.
 void RegisterStandInScreen(GameScreenType gameScreenType) {
-    std::string name = MenuCanvasController::DefaultScreenTemplate(gameScreenType);
+    std::string name = ScreenTemplates::DefaultScreenTemplate(gameScreenType);
     engine::Templates::Register(name,
                                 [gameScreenType, name](engine::GameObject& holder) -> engine::GameObject& {
                                     auto& root = engine::GameObject::Create(name, &holder, true);
@@ -41,13 +40,68 @@ void RegisterStandInScreen(GameScreenType gameScreenType) {
 }  // namespace
 
 void ScreenTemplates::Register() {
-    MenuCanvasController::RegisterTemplate();
     PlainCanvasController::RegisterTemplate();
     ErrorPopup::RegisterTemplate();
     UserItemRewardPopup::RegisterTemplate();
     for (int kind = static_cast<int>(GameScreenType::MainMenu);
          kind <= static_cast<int>(GameScreenType::AccountLink); ++kind) {
         RegisterStandInScreen(static_cast<GameScreenType>(kind));
+    }
+}
+
+std::string ScreenTemplates::DefaultScreenTemplate(GameScreenType gameScreenType) {
+    using T = GameScreenType;
+    switch (gameScreenType) {
+        case T::MainMenu:
+            return "MainMenuScreen";
+        case T::Leaderboard:
+            return "LeaderboardScreen";
+        case T::MyAliens:
+            return "MyAliensScreen";
+        case T::Matchmaking:
+            return "MatchmakingScreen";
+        case T::Incubator:
+            return "EggSelectionScreen";
+        case T::EquippingOne:
+            return "EquippingScreenOne";
+        case T::WaitingForOpponent:
+            return "WaitingForOpponentScreen";
+        case T::EquippingTwo:
+            return "EquippingScreenTwo";
+        case T::Auth:
+            return "AuthScreen";
+        case T::AcceptGame:
+            return "AcceptGameScreen";
+        case T::Profile:
+            return "ProfileScreen";
+        case T::SeasonPass:
+            return "SeasonPassScreen";
+        case T::DailyTasks:
+            return "DailyTasksScreen";
+        case T::ChooseMode:
+            return "ChooseModeScreen";
+        case T::AvailableAliens:
+            return "AvailableAliensScreen";
+        case T::BattleArenaLeaderboard:
+            return "BattleArenaLeaderboardScreen";
+        case T::SettingsScreen:
+            return "SettingsScreen";
+        case T::Shop:
+            return "ShopScreen";
+        case T::GameRules:
+            return "GameRulesScreen";
+        case T::LuckyWheel:
+            return "LuckyWheelScreen";
+        case T::EggInsert:
+            return "EggInsertScreen";
+        case T::SkillTree:
+            return "SkillTreeScreen";
+        case T::Transmute:
+            return "TransmuteScreen";
+        case T::AccountLink:
+            return "AccountLinkScreen";
+        default:
+            return "";
     }
 }
 

@@ -8,6 +8,7 @@ namespace vxc {
 
 void PlayerData::SetMatchResultData(std::shared_ptr<MatchResultData> value) {
     _matchResultData = std::move(value);
+    _matchResultMatchUid.clear();
     DataEvents::OnMatchResultDataChangedInvoke(_matchResultData);
 }
 
@@ -32,5 +33,16 @@ void PlayerData::SetPlayerProfileData(std::shared_ptr<PlayerProfileData> value) 
 }
 
 void PlayerData::SetUserDetails(std::shared_ptr<UserDetails> value) { _userDetails = std::move(value); }
+
+void PlayerData::SetMatchResultData(std::shared_ptr<MatchResultData> value, std::string matchUid) {
+    _matchResultData = std::move(value);
+    _matchResultMatchUid = std::move(matchUid);
+    DataEvents::OnMatchResultDataChangedInvoke(_matchResultData);
+}
+
+bool PlayerData::HasSurrenderResultOf(const std::string& matchUid) const {
+    return _matchResultData && _matchResultData->Surrender && !matchUid.empty() &&
+           _matchResultMatchUid == matchUid;
+}
 
 }  // namespace vxc

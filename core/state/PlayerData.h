@@ -5,6 +5,7 @@
 // it, stale but valid. A subscriber's exception reaches the setter's caller.
 
 #include <memory>
+#include <string>
 
 #include "core/records/AlienData.h"
 #include "core/records/EggData.h"
@@ -41,6 +42,14 @@ public:
     // Raises nothing.
     void SetUserDetails(std::shared_ptr<UserDetails> value);
 
+    // The match the stored result belongs to: the id it was fetched with, empty for a result
+    // stored without one. A surrender result counts only for its own match.
+    const std::string& GetMatchResultMatchUid() const { return _matchResultMatchUid; }
+    // Stores the result with its match id, then raises OnMatchResultDataChanged.
+    void SetMatchResultData(std::shared_ptr<MatchResultData> value, std::string matchUid);
+    // The stored result is a surrender of the match `matchUid` (never for an empty id).
+    bool HasSurrenderResultOf(const std::string& matchUid) const;
+
 private:
     std::shared_ptr<MatchResultData> _matchResultData;
     std::shared_ptr<PlayerOnboardData> _playerOnboardData;
@@ -48,6 +57,7 @@ private:
     std::shared_ptr<EggData> _eggData;
     std::shared_ptr<PlayerProfileData> _playerProfileData;
     std::shared_ptr<UserDetails> _userDetails;
+    std::string _matchResultMatchUid;
 };
 
 }  // namespace vxc

@@ -1,7 +1,7 @@
 #pragma once
 // Fixture of the collection screens' tests: the client state of StateFixture, a scripted
 // loopback game server that the facade reaches (the settings asset of a copy of the shipped
-// assets points the Test environment at it), a signed-in account, the menu canvas with every
+// assets points the Test environment at it), a signed-in account, a menu canvas with every
 // template registered (the collection's over the stand-ins), and helpers to read and press
 // widgets by name path as a player would.
 
@@ -17,8 +17,8 @@
 #include "collection/CollectionTemplates.h"
 #include "core/assets/Assets.h"
 #include "core/records/PlayerOnboardData.h"
+#include "core/screens/BaseCanvasController.h"
 #include "core/screens/ErrorPopup.h"
-#include "core/screens/MenuCanvasController.h"
 #include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/LocalDataStorage.h"
@@ -45,6 +45,47 @@ inline ScriptedReply Reply(int status, std::string body) {
     reply.body = std::move(body);
     return reply;
 }
+
+// The menu's screen factory and back table without its sign-in: a canvas that builds each screen
+// kind from its default template under "Canvas/Spawn".
+class TestMenuCanvas : public BaseCanvasController {
+public:
+    static constexpr char TEMPLATE_NAME[] = "CollectionTestCanvas";
+
+    BaseScreen* GetRelevantScreen(GameScreenType type) override {
+        engine::GameObject* object =
+            engine::Templates::Instantiate(ScreenTemplates::DefaultScreenTemplate(type), &SpawnTransform());
+        return object ? object->GetComponent<BaseScreen>() : nullptr;
+    }
+    GameScreenType GetActiveGameScreen(GameScreenType type) override {
+        using T = GameScreenType;
+        switch (type) {
+            case T::MainMenu:
+            case T::SkillTree:
+            case T::None:
+                return T::None;
+            case T::Incubator:
+                return T::MyAliens;
+            case T::BattleArenaLeaderboard:
+                return T::AvailableAliens;
+            case T::GameRules:
+                return T::SettingsScreen;
+            case T::Transmute:
+                return T::SkillTree;
+            default:
+                return T::MainMenu;
+        }
+    }
+
+    static void RegisterTemplate() {
+        engine::Templates::Register(TEMPLATE_NAME, [](engine::GameObject& holder) -> engine::GameObject& {
+            auto& root = engine::GameObject::Create("Canvas", &holder, true);
+            auto& canvas = root.AddComponent<TestMenuCanvas>();
+            canvas.SetSpawnTransform(&engine::GameObject::Create("Spawn", &root, true));
+            return root;
+        });
+    }
+};
 
 class CollectionFixture : public StateFixture {
 protected:
@@ -76,8 +117,9 @@ protected:
         ScreenTemplates::Register();
         WidgetTemplates::Register();
         CollectionTemplates::Register();
-        canvas = engine::Templates::Instantiate(MenuCanvasController::TEMPLATE_NAME);
-        controller = canvas->GetComponent<MenuCanvasController>();
+        TestMenuCanvas::RegisterTemplate();
+        canvas = engine::Templates::Instantiate(TestMenuCanvas::TEMPLATE_NAME);
+        controller = canvas->GetComponent<TestMenuCanvas>();
         engine().RunFrame();
     }
     void TearDown() override {
@@ -115,7 +157,7 @@ protected:
         return dynamic_cast<S*>(ScreenManager::Instance()->ActiveGameScreen());
     }
     static std::string ScreenPath(GameScreenType type) {
-        return std::string(SPAWN) + "/" + MenuCanvasController::DefaultScreenTemplate(type);
+        return std::string(SPAWN) + "/" + ScreenTemplates::DefaultScreenTemplate(type);
     }
 
     // Runs frames until the condition holds (real HTTP replies arrive on the main thread).
@@ -157,7 +199,7 @@ protected:
 
     LoopbackServer server;
     engine::GameObject* canvas = nullptr;
-    MenuCanvasController* controller = nullptr;
+    TestMenuCanvas* controller = nullptr;
 
 private:
     std::filesystem::path _assets;

@@ -10,7 +10,6 @@
 #include "client/services/BattleArenaService.h"
 #include "core/common/GlobalConstants.h"
 #include "core/screens/IBattleArenaRewardPopup.h"
-#include "core/screens/MenuCanvasController.h"
 #include "core/screens/Popup.h"
 #include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
@@ -23,6 +22,8 @@
 #include "engine/Templates.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "menu/MenuCanvasController.h"
+#include "menu/MenuTemplates.h"
 #include "tests/client/services/ServiceFixture.h"
 
 namespace vxc::testing {
@@ -216,6 +217,7 @@ public:
 
 TEST_F(BattleArenaServiceTest, EachRewardOpensItsPopupInListOrderOnTheMainMenu) {
     ScreenTemplates::Register();
+    MenuTemplates::Register();
     engine::Templates::Register(
         ScreenManager::BATTLE_ARENA_REWARD_POPUP, [](engine::GameObject& holder) -> engine::GameObject& {
             auto& root = engine::GameObject::Create(ScreenManager::BATTLE_ARENA_REWARD_POPUP, &holder, true);

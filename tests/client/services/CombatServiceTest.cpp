@@ -112,6 +112,7 @@ TEST_F(CombatServiceTest, MatchResultStoresResetsAndRefreshesInOrder) {
     EXPECT_TRUE(result->Won);
     EXPECT_EQ(handed, result);
     EXPECT_EQ(Storage().PlayerData->GetMatchResultData(), result);
+    EXPECT_EQ(Storage().PlayerData->GetMatchResultMatchUid(), "m1") << "kept beside the result";
     EXPECT_FALSE(Storage().FirestoreData->GetWaitlistData()->Match);
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("WaitlistData"));
     EXPECT_EQ(refreshed, (std::vector<std::string>{"aliens", "eggs", "tasks", "arenas"}));

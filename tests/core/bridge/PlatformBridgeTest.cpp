@@ -10,7 +10,7 @@
 #include "core/bridge/MobileBridge.h"
 #include "core/bridge/PlatformBridgeManager.h"
 #include "core/bridge/WebGLBridge.h"
-#include "core/bridge/WebViewSignInManager.h"
+#include "core/bridge/WebSignInHooks.h"
 #include "core/common/ServerCallHooks.h"
 #include "core/state/AuthEvents.h"
 #include "core/state/TransactionEvents.h"
@@ -60,10 +60,22 @@ private:
 
 class PlatformBridgeTest : public testing::StateFixture {
 protected:
+    // The web-view sign-in as the bridge sees it: a busy flag and the pages it was asked to show.
+    PlatformBridgeTest() {
+        WebSignInHooks::IsBusy = [this] { return _signInBusy; };
+        WebSignInHooks::LoadTelegramRedirectUrl = [this](const std::string& url) {
+            _signInPages.push_back(url);
+        };
+    }
     void TearDown() override {
         ServerCallHooks::InitTwitterLogin = nullptr;
+        WebSignInHooks::IsBusy = nullptr;
+        WebSignInHooks::LoadTelegramRedirectUrl = nullptr;
         StateFixture::TearDown();
     }
+
+    bool _signInBusy = false;
+    std::vector<std::string> _signInPages;
 
     MobileBridge& Phone() {
         auto& bridge = engine::GameObject::Create("MobileBridge").AddComponent<MobileBridge>();
@@ -160,21 +172,13 @@ TEST_F(PlatformBridgeTest, TheTelegramSignInOpensTheEscapedAddressInTheWebViewUn
                                  "&embed=0&request_access=write&redirect_uri=" + escaped;
     EXPECT_EQ(phone.TelegramSignInUrl(), std::optional<std::string>(expected));
 
-    WebViewSignInManager& signIn = *WebViewSignInManager::Instance();
-    signIn.SetIsBusy(true);
+    _signInBusy = true;
     phone.RequestLoginWithTelegram();
-    EXPECT_EQ(signIn.CurrentWebView(), nullptr) << "a start while busy is ignored";
+    EXPECT_TRUE(_signInPages.empty()) << "a start while busy is ignored";
 
-    signIn.SetIsBusy(false);
+    _signInBusy = false;
     phone.RequestLoginWithTelegram();
-    auto* view = signIn.CurrentWebView();
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->Url(), expected);
-    EXPECT_TRUE(view->IsVisible());
-
-    phone.RequestLoginWithTelegram();  // a second start replaces the view
-    ASSERT_NE(signIn.CurrentWebView(), nullptr);
-    EXPECT_EQ(signIn.CurrentWebView()->History(), std::vector<std::string>{expected});
+    EXPECT_EQ(_signInPages, std::vector<std::string>{expected});
 }
 
 TEST_F(PlatformBridgeTest, TheTwitterSignInOpensOnlyAnHttpsRedirect) {
@@ -214,11 +218,11 @@ TEST_F(PlatformBridgeTest, ATwitterErrorIsReportedAndABusySignInStartsNothing) {
     auto pending = InstallTwitterHook();
     engine::LogCapture log;
 
-    WebViewSignInManager::Instance()->SetIsBusy(true);
+    _signInBusy = true;
     phone.RequestLoginWithTwitter();
     EXPECT_EQ(pending->calls, 0);
 
-    WebViewSignInManager::Instance()->SetIsBusy(false);
+    _signInBusy = false;
     phone.RequestLoginWithTwitter();
     ASSERT_EQ(pending->calls, 1);
     pending->onError("Twitter is unavailable");

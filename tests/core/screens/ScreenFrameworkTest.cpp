@@ -9,7 +9,6 @@
 #include "core/screens/BaseScreen.h"
 #include "core/screens/CanvasModifier.h"
 #include "core/screens/MainMenuScreen.h"
-#include "core/screens/MenuCanvasController.h"
 #include "core/screens/PanelController.h"
 #include "core/screens/Popup.h"
 #include "core/screens/ScreenManager.h"
@@ -24,6 +23,8 @@
 #include "engine/Log.h"
 #include "engine/Templates.h"
 #include "engine/ui/UI.h"
+#include "menu/MenuCanvasController.h"
+#include "menu/MenuTemplates.h"
 #include "tests/support/EngineFixture.h"
 
 namespace vxc {
@@ -35,7 +36,7 @@ using T = GameScreenType;
 constexpr char SPAWN[] = "Canvas/Spawn";
 
 std::string ScreenPath(T type) {
-    return std::string(SPAWN) + "/" + MenuCanvasController::DefaultScreenTemplate(type);
+    return std::string(SPAWN) + "/" + ScreenTemplates::DefaultScreenTemplate(type);
 }
 
 class ScreenFrameworkTest : public testing::EngineFixture {
@@ -43,6 +44,7 @@ protected:
     ScreenFrameworkTest() {
         engine::Device::Reset();
         ScreenTemplates::Register();
+        MenuTemplates::Register();
         canvas = engine::Templates::Instantiate(MenuCanvasController::TEMPLATE_NAME);
         controller = canvas->GetComponent<MenuCanvasController>();
         engine().RunFrame();
@@ -61,7 +63,7 @@ protected:
         int count = 0;
         engine::GameObject& spawn = UI::FindObject(SPAWN);
         for (int i = 0; i < spawn.childCount(); ++i) {
-            count += spawn.GetChild(i).name() == MenuCanvasController::DefaultScreenTemplate(type);
+            count += spawn.GetChild(i).name() == ScreenTemplates::DefaultScreenTemplate(type);
         }
         return count;
     }
@@ -157,8 +159,8 @@ TEST_F(ScreenFrameworkTest, FactoryMakesEachKindFromItsTemplateUnderTheSpawn) {
         EXPECT_EQ(dynamic_cast<MainMenuScreen*>(screen) != nullptr, kind == 1) << "kind " << kind;
     }
     // The two equipping kinds have templates of their own.
-    EXPECT_NE(MenuCanvasController::DefaultScreenTemplate(T::EquippingOne),
-              MenuCanvasController::DefaultScreenTemplate(T::EquippingTwo));
+    EXPECT_NE(ScreenTemplates::DefaultScreenTemplate(T::EquippingOne),
+              ScreenTemplates::DefaultScreenTemplate(T::EquippingTwo));
     int children = UI::FindObject(SPAWN).childCount();
     EXPECT_EQ(controller->GetRelevantScreen(T::None), nullptr);
     EXPECT_EQ(controller->GetRelevantScreen(static_cast<T>(25)), nullptr);
@@ -322,7 +324,11 @@ TEST_F(PopupTest, APopupThatStaysIsOnlyHiddenByClosing) {
     ASSERT_TRUE(plain.IsActiveAndEnabled());
     plain.Close();
     engine().RunFrame();
-    EXPECT_EQ(UI::FindObject(SPAWN).childCount(), 1);
+    // Only the popup that stays is left (the canvas's own sign-in screen may stand beside it).
+    int popups = 0;
+    engine::GameObject& spawn = UI::FindObject(SPAWN);
+    for (int i = 0; i < spawn.childCount(); ++i) popups += spawn.GetChild(i).name() == "TestPopup";
+    EXPECT_EQ(popups, 1);
 }
 
 enum class Tab { Profile, Collectibles, Settings };

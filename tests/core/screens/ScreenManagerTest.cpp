@@ -14,7 +14,6 @@
 #include "core/screens/BaseCanvasController.h"
 #include "core/screens/ErrorPopup.h"
 #include "core/screens/IBattleArenaRewardPopup.h"
-#include "core/screens/MenuCanvasController.h"
 #include "core/screens/PlainCanvasController.h"
 #include "core/screens/Popup.h"
 #include "core/screens/ScreenManager.h"
@@ -29,6 +28,8 @@
 #include "engine/Templates.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "menu/MenuCanvasController.h"
+#include "menu/MenuTemplates.h"
 #include "tests/core/state/StateFixture.h"
 
 namespace vxc {
@@ -51,6 +52,7 @@ class ScreenManagerTest : public testing::StateFixture {
 protected:
     ScreenManagerTest() {
         ScreenTemplates::Register();
+        MenuTemplates::Register();
         testing::RegisterClientScenes(
             {{testing::MENU_SCENE,
               [] { engine::Templates::Instantiate(MenuCanvasController::TEMPLATE_NAME); }},

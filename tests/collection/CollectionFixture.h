@@ -117,6 +117,7 @@ protected:
         ScreenTemplates::Register();
         WidgetTemplates::Register();
         CollectionTemplates::Register();
+        KeepErrorPopups();
         TestMenuCanvas::RegisterTemplate();
         canvas = engine::Templates::Instantiate(TestMenuCanvas::TEMPLATE_NAME);
         controller = canvas->GetComponent<TestMenuCanvas>();
@@ -127,6 +128,19 @@ protected:
         StateFixture::TearDown();
         APIManager::ResetForTesting();
         Assets::SetDirectory({});
+    }
+
+    // The error popup without its automatic close: a slow reply on a busy machine runs many
+    // frames, and the tests read the popups after it.
+    static void KeepErrorPopups() {
+        engine::Templates::Register(
+            ErrorPopup::TEMPLATE_NAME, [](engine::GameObject& holder) -> engine::GameObject& {
+                auto& root = engine::GameObject::Create(ErrorPopup::TEMPLATE_NAME, &holder, true);
+                auto& popup = root.AddComponent<ErrorPopup>();
+                popup.SetAutoHide(false);
+                popup.SetTextWidget(&ScreenTemplates::AddText(root, "Text"));
+                return root;
+            });
     }
 
     static PlayerData& Player() { return *LocalDataStorage::Instance()->PlayerData; }
@@ -187,6 +201,13 @@ protected:
             }
         }
         return texts;
+    }
+    // Whether an error popup shows a text containing `part`.
+    static bool HasError(const std::string& part) {
+        for (const std::string& text : ErrorTexts()) {
+            if (text.find(part) != std::string::npos) return true;
+        }
+        return false;
     }
     static bool Interactable(const std::string& path) {
         return engine::UI::Find<engine::Button>(path).interactable();

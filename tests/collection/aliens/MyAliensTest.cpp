@@ -254,9 +254,9 @@ TEST_F(HealingTest, NotEnoughCoinsLeavesTheTimerAndTheButtonUsable) {
     server.Script("POST", "/transactions/coins/", Reply(400, R"({"detail":"Not enough coins"})"));
     OpenHealing();
     ASSERT_TRUE(UI::Click(HEALING + "/BuyButton"));
-    ASSERT_TRUE(Until([] { return !ErrorTexts().empty(); }));
+    ASSERT_TRUE(Until([] { return HasError("Not enough coins"); })) << ::testing::PrintToString(ErrorTexts());
     engine().RunFrames(2);
-    EXPECT_NE(ErrorTexts()[0].find("Not enough coins"), std::string::npos);
+
     EXPECT_TRUE(Interactable(HEALING + "/BuyButton"));
     EXPECT_TRUE(Shown(HEALING));
     EXPECT_GT(Timers().GetTimerById(TimerType::AlienHeal, "a-1")->SecondsLeft(), 700.0f);

@@ -337,9 +337,9 @@ TEST_F(BoostTest, NotEnoughCoinsShowsTheErrorAndTheButtonWorksAgain) {
     server.Script("POST", "/transactions/coins/", Reply(400, R"({"detail":"Not enough coins"})"));
     OpenBoost(70);
     ASSERT_TRUE(UI::Click(BOOST + "/BuyTimeButton"));
-    ASSERT_TRUE(Until([] { return !ErrorTexts().empty(); }));
+    ASSERT_TRUE(Until([] { return HasError("Not enough coins"); })) << ::testing::PrintToString(ErrorTexts());
     engine().RunFrames(2);
-    EXPECT_NE(ErrorTexts()[0].find("Not enough coins"), std::string::npos);
+
     EXPECT_TRUE(Interactable(BOOST + "/BuyTimeButton"));
     EXPECT_TRUE(Shown(BOOST));
     // Another popup's outcome does not touch this one.

@@ -155,9 +155,9 @@ TEST_F(SeasonPassTest, NotEnoughCoinsAndOtherOutcomesLeaveTheScreenUsable) {
     engine().RunFrames(3);
     EXPECT_TRUE(Shown(PASS + "/InactivePassContainer")) << "another purchase changes nothing";
     ASSERT_TRUE(UI::Click(buy));
-    ASSERT_TRUE(Until([] { return !ErrorTexts().empty(); }));
+    ASSERT_TRUE(Until([] { return HasError("Not enough coins"); })) << ::testing::PrintToString(ErrorTexts());
     engine().RunFrames(2);
-    EXPECT_NE(ErrorTexts()[0].find("Not enough coins"), std::string::npos);
+
     EXPECT_TRUE(Interactable(buy));
     EXPECT_EQ(Player().GetPlayerOnboardData()->SeasonPassActive(), std::nullopt);
 }

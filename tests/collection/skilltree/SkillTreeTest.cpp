@@ -22,17 +22,20 @@ const std::string TREE = "Canvas/Spawn/SkillTreeScreen";
 const std::string TRANSMUTE = "Canvas/Spawn/TransmuteScreen";
 const std::string TREE_PATH = "/matches/enhance-boon-trees/owned_alien/a-1";
 
-std::string Node(int id, int parent, bool applied, int price, int chance, const std::string& type = "DAMAGE") {
+std::string Node(int id, int parent, bool applied, int price, int chance,
+                 const std::string& type = "DAMAGE") {
     return R"({"uid":"boon-)" + std::to_string(id) + R"(","id":)" + std::to_string(id) + R"(,"price":)" +
            std::to_string(price) + R"(,"config_title":"Node )" + std::to_string(id) + R"(","type":")" + type +
            R"(","parent_id":)" + (parent < 0 ? std::string("null") : std::to_string(parent)) +
-           R"(,"diff_priority":)" + std::to_string(chance) + R"(,"is_applied":)" + (applied ? "true" : "false") + "}";
+           R"(,"diff_priority":)" + std::to_string(chance) + R"(,"is_applied":)" +
+           (applied ? "true" : "false") + "}";
 }
 
 std::string Tree(int skillPoints, const std::vector<std::vector<std::string>>& branches) {
     std::string json = R"({"skill_points":)" + std::to_string(skillPoints) + R"(,"enhance_boon_trees":[)";
     for (std::size_t b = 0; b < branches.size(); ++b) {
-        json += (b ? "," : "") + std::string(R"({"id":)") + std::to_string(b + 1) + R"(,"name":"B","enhance_boons":[)";
+        json += (b ? "," : "") + std::string(R"({"id":)") + std::to_string(b + 1) +
+                R"(,"name":"B","enhance_boons":[)";
         for (std::size_t n = 0; n < branches[b].size(); ++n) json += (n ? "," : "") + branches[b][n];
         json += "]}";
     }
@@ -63,16 +66,21 @@ protected:
         return *tree;
     }
     // The tree is drawn: the overlay is gone.
-    bool Drawn() { return Until([] { return !Shown(TREE + "/BlackScreen"); }); }
-    static std::string NodePath(const std::string& column, int id) { return TREE + "/Content/" + column + "/Boon_" + std::to_string(id); }
+    bool Drawn() {
+        return Until([] { return !Shown(TREE + "/BlackScreen"); });
+    }
+    static std::string NodePath(const std::string& column, int id) {
+        return TREE + "/Content/" + column + "/Boon_" + std::to_string(id);
+    }
 };
 
 TEST_F(SkillTreeTest, NodesShowWhatCanBeBoughtAndOwnedPipesFill) {
     // Left root owned; its child 2 affordable, its child 3 too dear; the right root is out of reach.
-    server.Script("GET", TREE_PATH,
-                  Reply(200, Tree(5, {{Node(1, -1, true, 1, 10), Node(2, 1, false, 5, 20, "HEAL"),
-                                       Node(3, 1, false, 9, 30)},
-                                      {Node(4, -1, false, 1, 40), Node(5, 4, false, 1, 50)}})));
+    server.Script(
+        "GET", TREE_PATH,
+        Reply(200,
+              Tree(5, {{Node(1, -1, true, 1, 10), Node(2, 1, false, 5, 20, "HEAL"), Node(3, 1, false, 9, 30)},
+                       {Node(4, -1, false, 1, 40), Node(5, 4, false, 1, 50)}})));
     OpenTree(Owned("a-1"));
     EXPECT_TRUE(Shown(TREE + "/BlackScreen")) << "the overlay covers the tree while it loads";
     ASSERT_TRUE(Drawn()) << UI::Dump();
@@ -113,13 +121,17 @@ TEST_F(SkillTreeTest, NodesShowWhatCanBeBoughtAndOwnedPipesFill) {
 }
 
 TEST_F(SkillTreeTest, ABuyPostsOnceRefetchesTheAliensAndReloadsTheTree) {
-    server.ScriptSequence(
-        "GET", TREE_PATH,
-        {Reply(200, Tree(5, {{Node(1, -1, false, 2, 10), Node(2, 1, false, 1, 20)}, {Node(4, -1, false, 1, 40)}})),
-         Reply(200, Tree(3, {{Node(1, -1, true, 2, 10), Node(2, 1, false, 1, 20)}, {Node(4, -1, false, 1, 40)}}))});
+    server.ScriptSequence("GET", TREE_PATH,
+                          {Reply(200, Tree(5, {{Node(1, -1, false, 2, 10), Node(2, 1, false, 1, 20)},
+                                               {Node(4, -1, false, 1, 40)}})),
+                           Reply(200, Tree(3, {{Node(1, -1, true, 2, 10), Node(2, 1, false, 1, 20)},
+                                               {Node(4, -1, false, 1, 40)}}))});
     server.Script("POST", "/matches/buy-enhance-boon/owned_alien/a-1", Reply(200, "{}"));
-    server.Script("GET", "/matches/aliens/",
-                  Reply(200, R"({"owned_aliens":[{"alien_uid":"a-1","name":"Yomamma","skill_points":3}],"aliens_slots":10})"));
+    server.Script(
+        "GET", "/matches/aliens/",
+        Reply(
+            200,
+            R"({"owned_aliens":[{"alien_uid":"a-1","name":"Yomamma","skill_points":3}],"aliens_slots":10})"));
     OpenTree(Owned("a-1"));
     ASSERT_TRUE(Drawn());
     EXPECT_FLOAT_EQ(UI::FindObject(TREE + "/Content").rectTransform()->sizeDelta().y, 300.0f + 280.0f);
@@ -149,13 +161,15 @@ TEST_F(SkillTreeTest, ABuyPostsOnceRefetchesTheAliensAndReloadsTheTree) {
 }
 
 TEST_F(SkillTreeTest, AFailedBuyShowsTheErrorAndTheTreeStopsListening) {
-    server.Script("GET", TREE_PATH, Reply(200, Tree(5, {{Node(1, -1, false, 2, 10)}, {Node(4, -1, false, 1, 40)}})));
-    server.Script("POST", "/matches/buy-enhance-boon/owned_alien/a-1", Reply(400, R"({"detail":"no points"})"));
+    server.Script("GET", TREE_PATH,
+                  Reply(200, Tree(5, {{Node(1, -1, false, 2, 10)}, {Node(4, -1, false, 1, 40)}})));
+    server.Script("POST", "/matches/buy-enhance-boon/owned_alien/a-1",
+                  Reply(400, R"({"detail":"no points"})"));
     OpenTree(Owned("a-1"));
     ASSERT_TRUE(Drawn());
     ASSERT_TRUE(UI::Click(NodePath("LeftBranch", 1) + "/BuyButton"));
-    ASSERT_TRUE(Until([] { return !ErrorTexts().empty(); }));
-    EXPECT_NE(ErrorTexts()[0].find("no points"), std::string::npos) << ErrorTexts()[0];
+    ASSERT_TRUE(Until([] { return HasError("no points"); })) << ::testing::PrintToString(ErrorTexts());
+
     UI::Click(NodePath("RightBranch", 4) + "/BuyButton");
     engine().RunFrames(20);
     EXPECT_EQ(RequestsTo("POST", "/matches/buy-enhance-boon/owned_alien/a-1").size(), 1u);
@@ -170,13 +184,16 @@ TEST_F(SkillTreeTest, OddTreesAreShownWithoutFault) {
         int rightNodes;
     };
     const std::vector<Case> cases = {
-        {"one branch: its root is in reach", Tree(9, {{Node(1, -1, false, 1, 1), Node(2, 1, false, 1, 1)}}),
-         {{1, true}, {2, false}}, 0},
+        {"one branch: its root is in reach",
+         Tree(9, {{Node(1, -1, false, 1, 1), Node(2, 1, false, 1, 1)}}),
+         {{1, true}, {2, false}},
+         0},
         {"no branch at all", Tree(9, {}), {}, 0},
-        {"a parent missing from the branch", Tree(9, {{Node(1, -1, true, 1, 1), Node(2, 77, false, 1, 1),
-                                                       Node(3, -1, false, 1, 1)},
-                                                      {Node(4, -1, false, 1, 1)}}),
-         {{1, false}, {2, false}, {3, false}}, 1},
+        {"a parent missing from the branch",
+         Tree(9, {{Node(1, -1, true, 1, 1), Node(2, 77, false, 1, 1), Node(3, -1, false, 1, 1)},
+                  {Node(4, -1, false, 1, 1)}}),
+         {{1, false}, {2, false}, {3, false}},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +214,8 @@ TEST_F(SkillTreeTest, OddTreesAreShownWithoutFault) {
 class TransmuteTest : public SkillTreeTest {
 protected:
     TransmuteTest() {
-        server.Script("GET", TREE_PATH, Reply(200, Tree(1, {{Node(1, -1, false, 1, 1)}, {Node(4, -1, false, 1, 1)}})));
+        server.Script("GET", TREE_PATH,
+                      Reply(200, Tree(1, {{Node(1, -1, false, 1, 1)}, {Node(4, -1, false, 1, 1)}})));
     }
     static std::string SlotPath(int index) {
         return TRANSMUTE + "/Scroll/Content/TransmuteSlot" + (index ? "[" + std::to_string(index) + "]" : "");
@@ -248,8 +266,11 @@ TEST_F(TransmuteTest, ATransmutationSendsThePicksInOrderThenReopensTheTree) {
     ScriptedReply slow = Reply(200, "{}");
     slow.delay = std::chrono::milliseconds(200);
     server.Script("POST", "/matches/transmute_for/owned_alien/a-1", slow);
-    server.Script("GET", "/matches/aliens/",
-                  Reply(200, R"({"owned_aliens":[{"alien_uid":"a-1","name":"Yomamma","skill_points":9}],"aliens_slots":10})"));
+    server.Script(
+        "GET", "/matches/aliens/",
+        Reply(
+            200,
+            R"({"owned_aliens":[{"alien_uid":"a-1","name":"Yomamma","skill_points":9}],"aliens_slots":10})"));
     auto* screen = OpenScreen<TransmuteScreen>(T::Transmute);
     ASSERT_NE(screen, nullptr);
     screen->Init(Owned("a-1"));
@@ -276,8 +297,8 @@ TEST_F(TransmuteTest, ARefusedTransmutationKeepsTheScreenAndItsButton) {
     screen->Init(Owned("a-1"));
     UI::Click(SlotPath(0));
     ASSERT_TRUE(UI::Click(TRANSMUTE + "/ContinueButton"));
-    ASSERT_TRUE(Until([] { return !ErrorTexts().empty(); }));
-    EXPECT_NE(ErrorTexts()[0].find("refused"), std::string::npos);
+    ASSERT_TRUE(Until([] { return HasError("refused"); })) << ::testing::PrintToString(ErrorTexts());
+
     EXPECT_TRUE(Shown(TRANSMUTE));
     EXPECT_TRUE(Interactable(TRANSMUTE + "/ContinueButton"));
     EXPECT_TRUE(RequestsTo("GET", "/matches/aliens/").empty());

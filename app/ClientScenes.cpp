@@ -20,12 +20,16 @@
 #include "engine/ui/Text.h"
 #include "menu/MenuCanvasController.h"
 #include "menu/MenuTemplates.h"
+#include "platform/purchasing/Purchasing.h"
+#include "store/DeviceStoreSetUp.h"
+#include "store/StoreTemplates.h"
+#include "store/TransactionManager.h"
 
 namespace vxc::app {
 
-const char* const ClientScenes::BOOT_MANAGERS[6] = {"LocalDataStorage",     "ScreenManager",
-                                                    "AudioManager",         "PlatformBridgeManager",
-                                                    "WebViewSignInManager", "LoadSceneManager"};
+const char* const ClientScenes::BOOT_MANAGERS[7] = {
+    "LocalDataStorage",     "ScreenManager",      "AudioManager",    "PlatformBridgeManager",
+    "WebViewSignInManager", "TransactionManager", "LoadSceneManager"};
 
 namespace {
 
@@ -53,7 +57,11 @@ void BuildBootScene() {
     auto& phone = engine::GameObject::Create("MobileBridge", &bridges, true).AddComponent<MobileBridge>();
     bridges.AddComponent<PlatformBridgeManager>().SetMobileBridge(engine::Ref<PlatformBridge>(&phone));
     engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[4]).AddComponent<WebViewSignInManager>();
-    engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[5]).AddComponent<LoadSceneManager>();
+    // The device's app store (the development one, signing with the settings' key), before
+    // the transaction manager starts its platform on it.
+    if (!platform::purchasing::Purchasing::GetDeviceStore()) DeviceStoreSetUp::Install();
+    engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[5]).AddComponent<TransactionManager>();
+    engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[6]).AddComponent<LoadSceneManager>();
 }
 
 void BuildMenuScene() {
@@ -62,6 +70,8 @@ void BuildMenuScene() {
     auto& title = engine::GameObject::Create("Title", canvas, true);
     title.AddComponent<engine::Text>().SetText(ClientScenes::MENU_TITLE);
     title.SetAsFirstSibling();  // below the screens and popups
+    // Chooses the store platform when the menu starts.
+    engine::GameObject::Create("TransactionManager").AddComponent<TransactionManager>();
 }
 
 // The combat scenes have no screens, but their popups must be seen.
@@ -72,6 +82,7 @@ void BuildCombatScene() { engine::Templates::Instantiate(PlainCanvasController::
 void ClientScenes::Register() {
     ScreenTemplates::Register();
     MenuTemplates::Register();
+    StoreTemplates::Register();
     CollectionTemplates::Register();
     WebViewSignInManager::InstallHooks();
     engine::SceneManager::RegisterScene(SPLASH_SCENE, [](engine::Scene&) { BuildSplashScene(); });

@@ -54,7 +54,7 @@ void Component::StopAllCoroutines() {
 }
 
 void Component::RegisterInvocable(const std::string& name, std::function<void()> method) {
-    _invocables[name] = std::move(method);
+    _invocables[name] = std::make_shared<const std::function<void()>>(std::move(method));
 }
 
 void Component::Invoke(const std::string& name, double delaySeconds) {

@@ -43,6 +43,11 @@ namespace vxc::engine {
 class GameObject;
 class Transform;
 
+namespace detail {
+struct RoutineRecord;
+struct InvocationRecord;
+}  // namespace detail
+
 class Component : public Object {
 public:
     ~Component() override;
@@ -107,7 +112,11 @@ private:
     std::int64_t _startFrame = 0;     // first frame whose start phase may start it
     std::size_t _behaviourIndex = 0;  // slot in the engine's update list
     mutable std::shared_ptr<const void> _lifetime;
-    std::map<std::string, std::function<void()>, std::less<>> _invocables;
+    // Shared so that a firing holds its method without copying it, even when the method
+    // registers a replacement under its own name.
+    std::map<std::string, std::shared_ptr<const std::function<void()>>, std::less<>> _invocables;
+    detail::RoutineRecord* _firstRoutine = nullptr;
+    detail::InvocationRecord* _firstInvocation = nullptr;
 };
 
 }  // namespace vxc::engine

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/BackgroundFileWriter.h"
 #include "engine/Engine.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/SteadyClock.h"
@@ -17,13 +18,37 @@ constexpr const char* PERSISTENT_SCENE_NAME = "DontDestroyOnLoad";
 constexpr int LOAD_PROGRESS_FRAMES = 3;
 constexpr float LOAD_PROGRESS[LOAD_PROGRESS_FRAMES + 1] = {0.0f, 0.3f, 0.6f, 0.9f};
 
+// A subtree list borrowed from the engine's spares, so that destroying many small objects
+// does not allocate one per object; destructions nested in hooks borrow their own.
+class ScratchSubtree {
+public:
+    explicit ScratchSubtree(std::vector<std::vector<GameObject*>>& spares) : _spares(spares) {
+        if (!spares.empty()) {
+            list = std::move(spares.back());
+            spares.pop_back();
+        }
+    }
+    ~ScratchSubtree() {
+        list.clear();
+        _spares.push_back(std::move(list));
+    }
+    ScratchSubtree(const ScratchSubtree&) = delete;
+    ScratchSubtree& operator=(const ScratchSubtree&) = delete;
+
+    std::vector<GameObject*> list;
+
+private:
+    std::vector<std::vector<GameObject*>>& _spares;
+};
+
 }  // namespace
 
 // ---- current engine ----
 
 void EngineState::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
-    for (std::size_t i = 0; i < root._children.size(); ++i) CollectSubtree(*root._children[i], out);
+    const auto& children = root._children.Items();
+    for (std::size_t i = 0; i < children.size(); ++i) CollectSubtree(*children[i], out);
 }
 
 EngineState& EngineState::Current() {
@@ -155,34 +180,46 @@ void EngineState::RoutinePhase() {
         }
         if (due) Resume(*record);
     }
-    std::erase_if(routines,
-                  [](const auto& record) { return (record->stopped || record->done) && !record->running; });
+    EraseFinishedRoutines(true);
+}
+
+void EngineState::EraseFinishedRoutines(bool onlyFinished) {
+    std::erase_if(routines, [onlyFinished](const auto& record) {
+        bool finished =
+            onlyFinished ? (record->stopped || record->done) && !record->running : !record->running;
+        if (finished) UnlinkFromHost(*record);
+        return finished;
+    });
 }
 
 void EngineState::InvocationPhase() {
     const std::size_t count = invocations.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (invocations[i].askedInFrame >= frameCount) continue;
-        while (!invocations[i].cancelled && invocations[i].due <= gameMicros) {
-            Invocation& entry = invocations[i];
+        // Records stay put until the erase below, even when invocations added meanwhile
+        // grow the list.
+        detail::InvocationRecord& entry = *invocations[i];
+        if (entry.askedInFrame >= frameCount) continue;
+        while (!entry.cancelled && entry.due <= gameMicros) {
             Component* owner = entry.owner;
-            std::string name = entry.name;
             if (entry.period > 0) {
                 entry.due += entry.period;
             } else {
                 entry.cancelled = true;
             }
-            auto found = owner->_invocables.find(name);
+            auto found = owner->_invocables.find(entry.name);
             if (found == owner->_invocables.end()) {
-                Debug::LogError("[Component] Invoke: no invocable named '" + name + "'");
-                invocations[i].cancelled = true;
+                Debug::LogError("[Component] Invoke: no invocable named '" + entry.name + "'");
+                entry.cancelled = true;
                 break;
             }
-            std::function<void()> method = found->second;  // the call may change the map
-            CallHook(*owner, "Invoke", method);
+            auto method = found->second;  // the call may replace it in the map
+            CallHook(*owner, "Invoke", *method);
         }
     }
-    std::erase_if(invocations, [](const Invocation& entry) { return entry.cancelled; });
+    std::erase_if(invocations, [](const auto& entry) {
+        if (entry->cancelled) UnlinkFromOwner(*entry);
+        return entry->cancelled;
+    });
 }
 
 void EngineState::EndOfFrame() {
@@ -230,7 +267,7 @@ GameObject& EngineState::CreateObject(std::string name, GameObject* parent, bool
     if (parent) {
         object->_parent = parent;
         object->_activeInHierarchy = parent->_activeInHierarchy;
-        parent->_children.push_back(std::move(object));
+        parent->_children.Add(std::move(object));
     } else {
         object->_activeInHierarchy = true;
         AttachRoot(SceneForNewRoot(), std::move(object));
@@ -239,22 +276,12 @@ GameObject& EngineState::CreateObject(std::string name, GameObject* parent, bool
 }
 
 std::unique_ptr<GameObject> EngineState::Detach(GameObject& object) {
-    auto take = [&object](std::vector<std::unique_ptr<GameObject>>& list) -> std::unique_ptr<GameObject> {
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            if (it->get() == &object) {
-                std::unique_ptr<GameObject> owned = std::move(*it);
-                list.erase(it);
-                return owned;
-            }
-        }
-        return nullptr;
-    };
     std::unique_ptr<GameObject> owned;
     if (object._parent) {
-        owned = take(object._parent->_children);
+        owned = object._parent->_children.Take(object);
         object._parent = nullptr;
     } else if (object._scene) {
-        owned = take(object._scene->roots);
+        owned = object._scene->roots.Take(object);
         object._scene.reset();
     }
     return owned;
@@ -264,7 +291,7 @@ void EngineState::AttachRoot(const std::shared_ptr<detail::SceneData>& scene,
                              std::unique_ptr<GameObject> object) {
     object->_scene = scene;
     object->_parent = nullptr;
-    scene->roots.push_back(std::move(object));
+    scene->roots.Add(std::move(object));
 }
 
 void EngineState::SetParent(GameObject& object, GameObject* parent, bool worldPositionStays) {
@@ -292,7 +319,7 @@ void EngineState::SetParent(GameObject& object, GameObject* parent, bool worldPo
     if (!owned) return;
     if (parent) {
         owned->_parent = parent;
-        parent->_children.push_back(std::move(owned));
+        parent->_children.Add(std::move(owned));
     } else {
         AttachRoot(scene ? scene : SceneForNewRoot(), std::move(owned));
     }
@@ -396,10 +423,12 @@ void EngineState::DestroyObjectNow(GameObject& object) {
     if (object._dying || object.IsDestroyed()) return;
     // Hooks may add components or children to the dying tree: repeat until a pass finds
     // nothing new, so that everything in it got its hooks before it is marked destroyed.
+    ScratchSubtree scratch(spareSubtrees);
+    std::vector<GameObject*>& subtree = scratch.list;
     bool sawNew = true;
     while (sawNew) {
         sawNew = false;
-        std::vector<GameObject*> subtree;
+        subtree.clear();
         CollectSubtree(object, subtree);
         for (GameObject* member : subtree) member->_dying = true;
         for (GameObject* member : subtree) {
@@ -420,7 +449,7 @@ void EngineState::DestroyObjectNow(GameObject& object) {
             }
         }
     }
-    std::vector<GameObject*> subtree;
+    subtree.clear();
     CollectSubtree(object, subtree);
     std::unique_ptr<GameObject> owned = Detach(object);
     for (GameObject* member : subtree) {
@@ -452,6 +481,8 @@ void EngineState::MarkDead(Component& component) {
     component._ticking = false;
     StopRoutines(component);
     CancelInvocations(component, nullptr);
+    // The records go at the next invocation phase; the component may be released before.
+    while (detail::InvocationRecord* entry = component._firstInvocation) UnlinkFromOwner(*entry);
     std::size_t index = component._behaviourIndex;
     if (index < behaviours.size() && behaviours[index] == &component) {
         behaviours[index] = nullptr;
@@ -478,6 +509,7 @@ RoutineHandle EngineState::StartRoutine(Component& host, Routine routine) {
     record->leaf = record->routine._handle;
     record->waitFrame = frameCount;
     routines.push_back(record);
+    LinkToHost(*record);
     Resume(*record);
     return RoutineHandle(record);
 }
@@ -501,9 +533,38 @@ void EngineState::StopRoutine(detail::RoutineRecord& record) {
 }
 
 void EngineState::StopRoutines(Component& host) {
-    for (std::size_t i = 0; i < routines.size(); ++i) {
-        if (routines[i]->host == &host) StopRoutine(*routines[i]);
+    // In the order they were started (the list has the newest first). Stopping destroys
+    // frames, whose destructors may start routines (they land in front and are stopped too)
+    // or stop some: each record leaves the list before its stop.
+    detail::RoutineRecord* record = host._firstRoutine;
+    while (record && record->nextOnHost) record = record->nextOnHost;
+    while (record) {
+        detail::RoutineRecord* previous = record->prevOnHost;
+        UnlinkFromHost(*record);
+        StopRoutine(*record);
+        record = previous;
     }
+}
+
+void EngineState::LinkToHost(detail::RoutineRecord& record) {
+    Component& host = *record.host;
+    record.prevOnHost = nullptr;
+    record.nextOnHost = host._firstRoutine;
+    if (host._firstRoutine) host._firstRoutine->prevOnHost = &record;
+    host._firstRoutine = &record;
+    record.onHost = true;
+}
+
+void EngineState::UnlinkFromHost(detail::RoutineRecord& record) {
+    if (!record.onHost) return;
+    if (record.prevOnHost) {
+        record.prevOnHost->nextOnHost = record.nextOnHost;
+    } else {
+        record.host->_firstRoutine = record.nextOnHost;
+    }
+    if (record.nextOnHost) record.nextOnHost->prevOnHost = record.prevOnHost;
+    record.prevOnHost = record.nextOnHost = nullptr;
+    record.onHost = false;
 }
 
 // ---- invocations ----
@@ -523,20 +584,38 @@ void EngineState::AddInvocation(Component& owner, const std::string& name, doubl
         }
     }
     std::int64_t due = gameMicros + std::max<std::int64_t>(0, SecondsToMicros(delay));
-    invocations.push_back(Invocation{&owner, name, due, periodMicros, frameCount, false});
+    auto record = std::make_unique<detail::InvocationRecord>(
+        detail::InvocationRecord{&owner, name, due, periodMicros, frameCount});
+    record->nextOnOwner = owner._firstInvocation;
+    if (owner._firstInvocation) owner._firstInvocation->prevOnOwner = record.get();
+    owner._firstInvocation = record.get();
+    record->onOwner = true;
+    invocations.push_back(std::move(record));
 }
 
 void EngineState::CancelInvocations(const Component& owner, const std::string* name) {
-    for (auto& entry : invocations) {
-        if (entry.owner == &owner && (!name || entry.name == *name)) entry.cancelled = true;
+    for (auto* entry = owner._firstInvocation; entry; entry = entry->nextOnOwner) {
+        if (!name || entry->name == *name) entry->cancelled = true;
     }
 }
 
 bool EngineState::HasInvocations(const Component& owner, const std::string* name) const {
-    for (auto& entry : invocations) {
-        if (!entry.cancelled && entry.owner == &owner && (!name || entry.name == *name)) return true;
+    for (auto* entry = owner._firstInvocation; entry; entry = entry->nextOnOwner) {
+        if (!entry->cancelled && (!name || entry->name == *name)) return true;
     }
     return false;
+}
+
+void EngineState::UnlinkFromOwner(detail::InvocationRecord& record) {
+    if (!record.onOwner) return;
+    if (record.prevOnOwner) {
+        record.prevOnOwner->nextOnOwner = record.nextOnOwner;
+    } else {
+        record.owner->_firstInvocation = record.nextOnOwner;
+    }
+    if (record.nextOnOwner) record.nextOnOwner->prevOnOwner = record.prevOnOwner;
+    record.prevOnOwner = record.nextOnOwner = nullptr;
+    record.onOwner = false;
 }
 
 // ---- scenes ----
@@ -603,9 +682,9 @@ void EngineState::UnloadNow(const std::shared_ptr<detail::SceneData>& scene) {
     if (!scene || !scene->loaded) return;
     scene->unloading = true;
     // Destroy hooks may create objects in the scene; they go too.
-    for (int pass = 0; pass < 100 && !scene->roots.empty(); ++pass) {
+    for (int pass = 0; pass < 100 && !scene->roots.Empty(); ++pass) {
         std::vector<Ref<GameObject>> roots;
-        for (auto& root : scene->roots) roots.emplace_back(root.get());
+        for (auto& root : scene->roots.Items()) roots.emplace_back(root.get());
         for (auto& root : roots) {
             if (GameObject* object = root.Get()) DestroyObjectNow(*object);
         }
@@ -649,6 +728,8 @@ void EngineState::DoQuit() {
         CallHook(*component, "OnApplicationQuit", [component] { component->OnApplicationQuit(); });
     }
     TearDown();
+    // Saves made up to here (quit handlers' included) are on disk before quit returns.
+    BackgroundFileWriter::Instance().FlushAll();
     hasQuit = true;
 }
 
@@ -659,7 +740,7 @@ void EngineState::TearDown() {
         bool any = false;
         for (auto& scene : all) {
             std::vector<Ref<GameObject>> roots;
-            for (auto& root : scene->roots) roots.emplace_back(root.get());
+            for (auto& root : scene->roots.Items()) roots.emplace_back(root.get());
             for (auto& root : roots) {
                 if (GameObject* object = root.Get()) {
                     DestroyObjectNow(*object);
@@ -672,7 +753,8 @@ void EngineState::TearDown() {
     for (std::size_t i = 0; i < routines.size(); ++i) StopRoutine(*routines[i]);
     // A quit asked outside a frame by a running routine (resumed by a task) keeps that
     // record until the routine reaches its next wait.
-    std::erase_if(routines, [](const auto& record) { return !record->running; });
+    EraseFinishedRoutines(false);
+    for (auto& entry : invocations) UnlinkFromOwner(*entry);
     invocations.clear();
     pendingDestroy.clear();
     pendingStart.clear();

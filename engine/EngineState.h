@@ -40,8 +40,25 @@ struct RoutineRecord : std::enable_shared_from_this<RoutineRecord> {
     bool running = false;
     bool stopped = false;
     bool done = false;
+    // The host's routines, so that stopping them visits only those.
+    RoutineRecord* prevOnHost = nullptr;
+    RoutineRecord* nextOnHost = nullptr;
+    bool onHost = false;
 
     void DestroyFrames() { routine.Reset(); }
+};
+
+struct InvocationRecord {
+    Component* owner;
+    std::string name;
+    std::int64_t due;
+    std::int64_t period;  // 0 for a one-shot
+    std::int64_t askedInFrame;
+    bool cancelled = false;
+    // The owner's invocations, so that cancelling them visits only those.
+    InvocationRecord* prevOnOwner = nullptr;
+    InvocationRecord* nextOnOwner = nullptr;
+    bool onOwner = false;
 };
 
 }  // namespace detail
@@ -74,6 +91,7 @@ struct EngineState {
     std::vector<Ref<Object>> pendingDestroy;
     std::vector<std::unique_ptr<GameObject>> deadObjects;
     std::vector<std::unique_ptr<Component>> deadComponents;
+    std::vector<std::vector<GameObject*>> spareSubtrees;  // see DestroyObjectNow
 
     // Scenes and templates.
     struct SceneJob {
@@ -95,15 +113,7 @@ struct EngineState {
 
     // Routines and invocations.
     std::vector<std::shared_ptr<detail::RoutineRecord>> routines;
-    struct Invocation {
-        Component* owner;
-        std::string name;
-        std::int64_t due;
-        std::int64_t period;  // 0 for a one-shot
-        std::int64_t askedInFrame;
-        bool cancelled;
-    };
-    std::vector<Invocation> invocations;
+    std::vector<std::unique_ptr<detail::InvocationRecord>> invocations;  // firing order
 
     // Quit.
     bool quitRequested = false;
@@ -149,11 +159,16 @@ struct EngineState {
     void Resume(detail::RoutineRecord& record);
     void StopRoutine(detail::RoutineRecord& record);
     void StopRoutines(Component& host);
+    static void LinkToHost(detail::RoutineRecord& record);
+    static void UnlinkFromHost(detail::RoutineRecord& record);
+    // With `onlyFinished`, the stopped and ended ones; else all but the running ones (teardown).
+    void EraseFinishedRoutines(bool onlyFinished);
 
     // Invocations.
     void AddInvocation(Component& owner, const std::string& name, double delay, double period);
     void CancelInvocations(const Component& owner, const std::string* name);
     bool HasInvocations(const Component& owner, const std::string* name) const;
+    static void UnlinkFromOwner(detail::InvocationRecord& record);
 
     // Scenes.
     std::shared_ptr<detail::SceneData> NewScene(const std::string& name, bool persistent);

@@ -1,9 +1,14 @@
 #pragma once
 // Multicast event: handlers subscribe and unsubscribe by id; Invoke calls them in
-// subscription order over a snapshot taken when the raise begins. A handler removed during
-// a raise is not called afterwards (its owner may be gone), and a handler added during a
-// raise is first called by the next raise. The event itself may be destroyed by a handler.
+// subscription order, as they stood when the raise began. A handler removed during a raise
+// is not called afterwards (its owner may be gone), and a handler added during a raise is
+// first called by the next raise. The event itself may be destroyed by a handler.
+//
+// A raise walks the list in place, without a copy: removals during a raise only mark the
+// entry, and the list is tidied when the outermost raise ends; additions go to the end,
+// past where the raise stops. Entries live on the heap, so a handler running stays put.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,20 +27,37 @@ public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
-    ~Event() { Clear(); }
+    ~Event() {
+        Clear();
+        if (_raise) {
+            // Destroyed by a handler: the raises under way stop, and the outermost one keeps
+            // the entries (the running handler's among them) alive until it returns.
+            Raise* outermost = _raise;
+            for (Raise* raise = _raise; raise; raise = raise->outer) {
+                raise->eventGone = true;
+                outermost = raise;
+            }
+            outermost->keep = std::move(_entries);
+        }
+    }
 
     SubscriptionId Subscribe(Handler handler) {
-        auto entry = std::make_shared<Entry>(Entry{_nextId++, std::move(handler), true});
-        _entries.push_back(entry);
-        return entry->id;
+        _entries.push_back(std::make_unique<Entry>(Entry{_nextId++, std::move(handler), true}));
+        ++_alive;
+        return _entries.back()->id;
     }
 
     // Unknown ids are ignored, as removing an absent handler is.
     void Unsubscribe(SubscriptionId id) {
         for (auto it = _entries.begin(); it != _entries.end(); ++it) {
-            if ((*it)->id == id) {
+            if ((*it)->id == id && (*it)->alive) {
                 (*it)->alive = false;
-                _entries.erase(it);
+                --_alive;
+                if (_raise) {
+                    _untidy = true;
+                } else {
+                    _entries.erase(it);
+                }
                 return;
             }
         }
@@ -43,19 +65,35 @@ public:
 
     // Does nothing without subscribers.
     void Invoke(Args... args) const {
-        if (_entries.empty()) return;
-        auto snapshot = _entries;
-        for (auto& entry : snapshot) {
-            if (entry->alive) entry->handler(args...);
+        if (_alive == 0) return;
+        Raise raise(_raise);
+        _raise = &raise;
+        const std::size_t count = _entries.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Entry& entry = *_entries[i];
+            if (!entry.alive) continue;
+            try {
+                entry.handler(args...);
+            } catch (...) {
+                if (!raise.eventGone) EndRaise(raise);
+                throw;
+            }
+            if (raise.eventGone) return;
         }
+        EndRaise(raise);
     }
 
-    bool HasSubscribers() const { return !_entries.empty(); }
-    std::size_t SubscriberCount() const { return _entries.size(); }
+    bool HasSubscribers() const { return _alive > 0; }
+    std::size_t SubscriberCount() const { return _alive; }
 
     void Clear() {
         for (auto& entry : _entries) entry->alive = false;
-        _entries.clear();
+        _alive = 0;
+        if (_raise) {
+            _untidy = true;
+        } else {
+            _entries.clear();
+        }
     }
 
 private:
@@ -64,7 +102,26 @@ private:
         Handler handler;
         bool alive;
     };
-    std::vector<std::shared_ptr<Entry>> _entries;
+    // One raise under way; raises nest when a handler raises the same event.
+    struct Raise {
+        explicit Raise(Raise* outerRaise) : outer(outerRaise) {}
+        Raise* outer;
+        bool eventGone = false;
+        std::vector<std::unique_ptr<Entry>> keep;
+    };
+
+    void EndRaise(Raise& raise) const {
+        _raise = raise.outer;
+        if (!_raise && _untidy) {
+            _untidy = false;
+            std::erase_if(_entries, [](const auto& entry) { return !entry->alive; });
+        }
+    }
+
+    mutable std::vector<std::unique_ptr<Entry>> _entries;
+    std::size_t _alive = 0;
+    mutable Raise* _raise = nullptr;  // the innermost raise under way
+    mutable bool _untidy = false;     // entries were removed during a raise
     SubscriptionId _nextId = 1;
 };
 

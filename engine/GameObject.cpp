@@ -17,7 +17,7 @@ GameObject::GameObject(std::string name, bool rect)
 
 GameObject::~GameObject() {
     // Children first, then components, so nothing below outlives what it hangs on.
-    _children.clear();
+    _children.Clear();
     _components.clear();
 }
 
@@ -37,41 +37,26 @@ GameObject& GameObject::GetChild(int index) const {
         throw std::out_of_range("GameObject::GetChild: no child " + std::to_string(index) + " under '" +
                                 _name + "'");
     }
-    return *_children[static_cast<std::size_t>(index)];
+    return _children.At(static_cast<std::size_t>(index));
 }
-
-namespace {
-std::vector<std::unique_ptr<GameObject>>* Siblings(const GameObject& object,
-                                                   const std::shared_ptr<detail::SceneData>& scene) {
-    if (object.parent()) return nullptr;
-    return scene ? &scene->roots : nullptr;
-}
-}  // namespace
 
 int GameObject::GetSiblingIndex() const {
-    const auto* list = _parent ? &_parent->_children : Siblings(*this, _scene);
+    const detail::ChildList* list = _parent ? &_parent->_children : _scene ? &_scene->roots : nullptr;
     if (!list) return 0;
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        if ((*list)[i].get() == this) return static_cast<int>(i);
-    }
-    return 0;
+    return static_cast<int>(list->IndexOf(*this));
 }
 
 void GameObject::SetSiblingIndex(int index) {
-    auto* list = _parent ? &_parent->_children : Siblings(*this, _scene);
-    if (!list || list->empty()) return;
-    int current = GetSiblingIndex();
-    int target = std::clamp(index, 0, static_cast<int>(list->size()) - 1);
-    if (current == target) return;
-    std::unique_ptr<GameObject> self = std::move((*list)[static_cast<std::size_t>(current)]);
-    list->erase(list->begin() + current);
-    list->insert(list->begin() + target, std::move(self));
+    detail::ChildList* list = _parent ? &_parent->_children : _scene ? &_scene->roots : nullptr;
+    if (!list || list->Empty()) return;
+    int target = std::clamp(index, 0, static_cast<int>(list->Size()) - 1);
+    list->Move(*this, static_cast<std::size_t>(target));
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 GameObject* GameObject::FindChild(std::string_view name) const {
-    for (auto& child : _children) {
+    for (auto& child : _children.Items()) {
         if (child->_name == name) return child.get();
     }
     return nullptr;
@@ -111,8 +96,8 @@ void GameObject::VisitLoadedRoots(const std::function<bool(GameObject&)>& visit)
     auto scenes = state.scenes;
     if (state.persistent) scenes.push_back(state.persistent);
     for (auto& scene : scenes) {
-        for (std::size_t i = 0; i < scene->roots.size(); ++i) {
-            if (visit(*scene->roots[i])) return;
+        for (std::size_t i = 0; i < scene->roots.Size(); ++i) {
+            if (visit(scene->roots.At(i))) return;
         }
     }
 }

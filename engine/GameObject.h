@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ChildList.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/RectTransform.h"
@@ -48,7 +49,7 @@ public:
     // one of its descendants is refused with an error. The object becomes the last child.
     GameObject* parent() const { return _parent; }
     void SetParent(GameObject* parent, bool worldPositionStays = true);
-    int childCount() const { return static_cast<int>(_children.size()); }
+    int childCount() const { return static_cast<int>(_children.Size()); }
     // Throws std::out_of_range for a bad index.
     GameObject& GetChild(int index) const;
     int GetSiblingIndex() const;
@@ -96,6 +97,7 @@ public:
 private:
     friend struct EngineState;
     friend class Component;
+    friend class detail::ChildList;
 
     GameObject(std::string name, bool rect);
     void Attach(std::unique_ptr<Component> component);
@@ -113,7 +115,8 @@ private:
     std::shared_ptr<detail::SceneData> _scene;  // set on root objects only
     std::unique_ptr<Transform> _transform;
     std::vector<std::unique_ptr<Component>> _components;
-    std::vector<std::unique_ptr<GameObject>> _children;
+    detail::ChildList _children;
+    std::size_t _slot = 0;  // place in the parent's (or scene's) list; see ChildList
 };
 
 namespace detail {
@@ -166,7 +169,7 @@ void GameObject::CollectInChildren(bool includeInactive, std::vector<T*>& out, b
             if (firstOnly) return;
         }
     }
-    for (auto& child : _children) {
+    for (auto& child : _children.Items()) {
         child->CollectInChildren(includeInactive, out, firstOnly);
         if (firstOnly && !out.empty()) return;
     }

@@ -33,9 +33,15 @@ void MainThreadQueue::Post(std::function<void()> work) {
 }
 
 std::size_t MainThreadQueue::Drain() {
-    std::deque<std::function<void()>> batch;
+    // A job may drain again (waiting for a reply): each level runs its own batch.
+    std::vector<std::function<void()>> batch = std::move(_spare);
+    batch.clear();
     {
         std::lock_guard lock(_mutex);
+        if (_queue.empty()) {
+            _spare = std::move(batch);
+            return 0;
+        }
         batch.swap(_queue);
     }
     for (auto& work : batch) {
@@ -47,7 +53,10 @@ std::size_t MainThreadQueue::Drain() {
             Debug::LogError("[MainThreadQueue] Drain: job threw an unknown exception");
         }
     }
-    return batch.size();
+    const std::size_t ran = batch.size();
+    batch.clear();
+    if (batch.capacity() > _spare.capacity()) _spare = std::move(batch);
+    return ran;
 }
 
 bool MainThreadQueue::WaitForWork(std::chrono::milliseconds timeout) {

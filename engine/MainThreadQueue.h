@@ -4,10 +4,10 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace vxc::engine {
 
@@ -38,7 +38,10 @@ private:
 
     mutable std::mutex _mutex;
     std::condition_variable _workPosted;
-    std::deque<std::function<void()>> _queue;
+    std::vector<std::function<void()>> _queue;
+    // Main thread: the buffer the last Drain ran, kept for the next one, so that a frame
+    // with nothing queued allocates nothing and one with work reuses the memory.
+    std::vector<std::function<void()>> _spare;
     std::thread::id _mainThread;
 };
 

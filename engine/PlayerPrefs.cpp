@@ -8,6 +8,7 @@
 
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
+#include "engine/BackgroundFileWriter.h"
 #include "engine/Log.h"
 
 namespace vxc::engine {
@@ -56,6 +57,7 @@ Store& Loaded() {
         store.values.clear();
         store.dirty = false;
         store.loadedFrom = file;
+        BackgroundFileWriter::Instance().Flush(file);  // read what was last saved
         ReadFile(store, file);
     }
     return store;
@@ -106,19 +108,29 @@ void PlayerPrefs::DeleteAll() {
 
 bool PlayerPrefs::Save() {
     Store& store = Loaded();
-    if (!store.dirty) return true;
-    nlohmann::json root = nlohmann::json::object();
-    for (auto& [key, value] : store.values) {
-        std::visit([&](auto& v) { root[key] = v; }, value);
-    }
-    std::string error;
-    if (!WriteFileAtomically(*store.loadedFrom, root.dump(), &error)) {
-        Debug::LogError("[PlayerPrefs] Save: " + error);
-        return false;
-    }
+    auto& writer = BackgroundFileWriter::Instance();
+    const std::filesystem::path& file = *store.loadedFrom;
+    const auto state = writer.StateOf(file);
+    if (!store.dirty && state != BackgroundFileWriter::State::Failed) return true;
+    // The worker makes the text from this copy: the caller only pays for the copy.
+    writer.Write(
+        file,
+        [values = store.values] {
+            nlohmann::json root = nlohmann::json::object();
+            for (auto& [key, value] : values) {
+                std::visit([&](auto& v) { root[key] = v; }, value);
+            }
+            return root.dump();
+        },
+        [](const std::string& error) { Debug::LogError("[PlayerPrefs] Save: " + error); });
     store.dirty = false;
-    return true;
+    if (state == BackgroundFileWriter::State::Written) return true;
+    // The first save of the file in this run, or the one after a failure, waits for the
+    // disk: a data directory that cannot be written is reported to the caller at once.
+    return writer.Flush(file);
 }
+
+bool PlayerPrefs::Flush() { return BackgroundFileWriter::Instance().Flush(FilePath()); }
 
 void PlayerPrefs::Reload() {
     Store& store = TheStore();

@@ -6,6 +6,10 @@
 //   loaded from (tests point it at a temporary folder).
 // - Setters change memory only; Save writes the whole store atomically (temporary file, then
 //   rename) with mode 0600. Nothing is written on its own: callers Save after they change it.
+// - The write itself happens on a worker (see BackgroundFileWriter): Save copies the store
+//   and returns, except for the first save of the file in a run and the save after a failed
+//   write, which wait for the disk so that a failure reaches the caller. Quit (and
+//   sign-out, through Flush) waits until the saves are on disk.
 // - A file that is not a JSON object reads as an empty store, with one warning naming the
 //   file; an entry of another kind (array, object, bool, null) is dropped with a warning
 //   naming its key. Values never go to the log. Start-up never fails on the file.
@@ -34,8 +38,12 @@ public:
 
     // Writes the store when it changed since the last load or save. False (with an error
     // logged naming the file) when the file cannot be written; the changes stay in memory
-    // and the next Save tries again.
+    // and the next Save tries again. A failure of a write that did not wait is logged when
+    // it happens and reported by the next Save, which writes again.
     static bool Save();
+
+    // Waits until every save so far is on disk. False when the last write failed.
+    static bool Flush();
 
     // Forgets the store in memory, unsaved changes included, so the next use reads the file
     // again: what a restart of the app does.

@@ -12,7 +12,7 @@ detail::SceneData::~SceneData() = default;
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> result;
     if (!_data) return result;
-    for (auto& root : _data->roots) result.push_back(root.get());
+    for (auto& root : _data->roots.Items()) result.push_back(root.get());
     return result;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ChildList.h"
+
 namespace vxc::engine {
 
 class GameObject;
@@ -19,7 +21,7 @@ struct SceneData {
     bool persistent;  // the keep-across-scenes pseudo-scene
     bool loaded = true;
     bool unloading = false;
-    std::vector<std::unique_ptr<GameObject>> roots;
+    ChildList roots;
 };
 }  // namespace detail
 
@@ -33,7 +35,7 @@ public:
     std::string name() const { return _data ? _data->name : std::string(); }
     bool isLoaded() const { return _data && _data->loaded; }
     int handle() const { return _data ? _data->handle : 0; }
-    int rootCount() const { return _data ? static_cast<int>(_data->roots.size()) : 0; }
+    int rootCount() const { return _data ? static_cast<int>(_data->roots.Size()) : 0; }
     // The root objects in order, for immediate use.
     std::vector<GameObject*> GetRootGameObjects() const;
 

@@ -9,11 +9,17 @@ Transform* Transform::parent() const {
     return parentObject ? &parentObject->transform() : nullptr;
 }
 
-Vector3 Transform::position() const {
+// One walk up the chain and one pass down it: each level composes its parent's world values
+// with its own local ones, in the same arithmetic as level-by-level recursion would.
+Transform::World Transform::ComputeWorld() const {
     const Transform* up = parent();
-    if (!up) return _localPosition;
-    return up->rotation().Rotate(Vector3::Scale(up->lossyScale(), _localPosition)) + up->position();
+    if (!up) return {_localPosition, _localRotation, _localScale};
+    World above = up->ComputeWorld();
+    return {above.rotation.Rotate(Vector3::Scale(above.scale, _localPosition)) + above.position,
+            above.rotation * _localRotation, Vector3::Scale(above.scale, _localScale)};
 }
+
+Vector3 Transform::position() const { return ComputeWorld().position; }
 
 void Transform::SetPosition(Vector3 world) {
     const Transform* up = parent();
@@ -21,23 +27,17 @@ void Transform::SetPosition(Vector3 world) {
         _localPosition = world;
         return;
     }
-    _localPosition =
-        Vector3::Divide(up->rotation().Inverse().Rotate(world - up->position()), up->lossyScale());
+    World above = up->ComputeWorld();
+    _localPosition = Vector3::Divide(above.rotation.Inverse().Rotate(world - above.position), above.scale);
 }
 
-Quaternion Transform::rotation() const {
-    const Transform* up = parent();
-    return up ? up->rotation() * _localRotation : _localRotation;
-}
+Quaternion Transform::rotation() const { return ComputeWorld().rotation; }
 
 void Transform::SetRotation(Quaternion world) {
     const Transform* up = parent();
-    _localRotation = up ? up->rotation().Inverse() * world : world;
+    _localRotation = up ? up->ComputeWorld().rotation.Inverse() * world : world;
 }
 
-Vector3 Transform::lossyScale() const {
-    const Transform* up = parent();
-    return up ? Vector3::Scale(up->lossyScale(), _localScale) : _localScale;
-}
+Vector3 Transform::lossyScale() const { return ComputeWorld().scale; }
 
 }  // namespace vxc::engine

@@ -39,6 +39,14 @@ public:
     Vector3 lossyScale() const;
 
 private:
+    struct World {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    // World position, rotation and scale together, in time linear in the depth.
+    World ComputeWorld() const;
+
     GameObject* _gameObject;
     Vector3 _localPosition;
     Quaternion _localRotation;

@@ -5,7 +5,7 @@
 
 #include "core/screens/BaseScreen.h"
 #include "core/screens/ErrorPopup.h"
-#include "core/screens/MainMenuScreen.h"
+#include "core/screens/LootboxRewardPopup.h"
 #include "core/screens/PlainCanvasController.h"
 #include "core/screens/UserItemRewardPopup.h"
 #include "engine/Templates.h"
@@ -22,9 +22,7 @@ void RegisterStandInScreen(GameScreenType gameScreenType) {
     engine::Templates::Register(name,
                                 [gameScreenType, name](engine::GameObject& holder) -> engine::GameObject& {
                                     auto& root = engine::GameObject::Create(name, &holder, true);
-                                    BaseScreen& screen = gameScreenType == GameScreenType::MainMenu
-                                                             ? root.AddComponent<MainMenuScreen>()
-                                                             : root.AddComponent<BaseScreen>();
+                                    BaseScreen& screen = root.AddComponent<BaseScreen>();
                                     screen.GameScreenType = gameScreenType;
                                     ScreenTemplates::AddText(root, "Title", name);
                                     if (gameScreenType != GameScreenType::MainMenu) {
@@ -43,6 +41,7 @@ void ScreenTemplates::Register() {
     PlainCanvasController::RegisterTemplate();
     ErrorPopup::RegisterTemplate();
     UserItemRewardPopup::RegisterTemplate();
+    LootboxRewardPopup::RegisterTemplate();
     for (int kind = static_cast<int>(GameScreenType::MainMenu);
          kind <= static_cast<int>(GameScreenType::AccountLink); ++kind) {
         RegisterStandInScreen(static_cast<GameScreenType>(kind));

@@ -3,8 +3,10 @@
 #include <exception>
 #include <string>
 
+#include "core/persistence/SecureStorage.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 
 namespace vxc {
 
@@ -69,6 +71,9 @@ void LocalDataStorage::ResetData() {
     GameData = std::make_shared<vxc::GameData>();
     FirestoreData = std::make_shared<vxc::FirestoreData>();
     CachedAPIData = std::make_shared<vxc::CachedAPIData>();
+    // Signed out for good when this returns: the deletions are on disk.
+    engine::PlayerPrefs::Flush();
+    SecureStorage::Store().Flush();
 }
 
 }  // namespace vxc

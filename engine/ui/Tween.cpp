@@ -24,6 +24,11 @@ class TweenDriver;
 struct TweenRegistry {
     std::vector<std::shared_ptr<TweenState>> active;
     Ref<TweenDriver> driver;
+    // While the driver walks `active` in place, nothing is erased from it (killed and
+    // detached tweens are only marked); the walk tidies it at the end.
+    bool walking = false;
+    // Tweens dropped during a walk, kept alive until it ends.
+    std::vector<std::shared_ptr<TweenState>> retired;
 };
 
 TweenRegistry& Registry() {
@@ -161,11 +166,15 @@ class TweenDriver : public Component {
 protected:
     void Update() override {
         auto& registry = Registry();
-        auto snapshot = registry.active;
         std::int64_t frame = Time::frameCount();
         std::int64_t scaled = Time::deltaTimeMicros();
         std::int64_t unscaled = SecondsToMicros(Time::unscaledDeltaTime());
-        for (auto& state : snapshot) {
+        // Tweens made during the walk are appended past `count` and start next frame anyway.
+        const std::size_t count = registry.active.size();
+        registry.walking = true;
+        for (std::size_t i = 0; i < count && i < registry.active.size(); ++i) {
+            // Kept alive by the list, which only grows during the walk.
+            TweenState* state = registry.active[i].get();
             if (state->killed || state->inSequence) continue;
             if (state->TargetGone()) {
                 FinishKill(*state, false);
@@ -179,7 +188,9 @@ protected:
             Seek(*state, next);
             if (total >= 0 && next >= total) CompleteNow(*state);
         }
+        registry.walking = false;
         std::erase_if(registry.active, [](const auto& state) { return state->killed || state->inSequence; });
+        registry.retired.clear();
     }
 
     void OnDestroy() override {
@@ -188,6 +199,9 @@ protected:
         auto states = std::move(registry.active);
         registry.active.clear();
         for (auto& state : states) FinishKill(*state, false);
+        if (registry.walking) {
+            for (auto& state : states) registry.retired.push_back(std::move(state));
+        }
     }
 };
 
@@ -223,7 +237,8 @@ std::shared_ptr<TweenState> NewTweenState() {
 
 void DetachTweenState(const std::shared_ptr<TweenState>& state) {
     state->inSequence = true;
-    std::erase(Registry().active, state);
+    auto& registry = Registry();
+    if (!registry.walking) std::erase(registry.active, state);
 }
 
 }  // namespace detail
@@ -382,9 +397,11 @@ int Tween::Kill(const Object& target, bool complete) {
 }
 
 void Tween::KillAll() {
-    auto snapshot = detail::Registry().active;
+    auto& registry = detail::Registry();
+    auto snapshot = registry.active;
     for (auto& state : snapshot) detail::FinishKill(*state, true);
-    detail::Registry().active.clear();
+    // Inside a tween's callback the walk drops them when it ends.
+    if (!registry.walking) registry.active.clear();
 }
 
 int Tween::ActiveCount() {

@@ -20,6 +20,9 @@ public:
     virtual std::optional<std::string> Get(const std::string& key) const = 0;
     virtual bool Remove(const std::string& key) = 0;
     virtual bool Clear() = 0;
+    // Waits until every change so far is lasting (sign-out and quit call it). False when the
+    // last write failed.
+    virtual bool Flush() { return true; }
 };
 
 }  // namespace vxc::platform::credentials

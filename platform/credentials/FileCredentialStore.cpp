@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/AtomicFile.h"
+#include "engine/BackgroundFileWriter.h"
 #include "engine/Log.h"
 
 namespace vxc::platform::credentials {
@@ -25,7 +26,20 @@ bool IsValidUtf8(const std::string& text) {
 
 }  // namespace
 
-FileCredentialStore::FileCredentialStore(std::filesystem::path path) : _path(std::move(path)) { Load(); }
+using engine::BackgroundFileWriter;
+
+FileCredentialStore::FileCredentialStore(std::filesystem::path path) : _path(std::move(path)) {
+    BackgroundFileWriter::Instance().Flush(_path);  // read what was last written
+    Load();
+}
+
+FileCredentialStore::~FileCredentialStore() { Flush(); }
+
+bool FileCredentialStore::Flush() { return BackgroundFileWriter::Instance().Flush(_path); }
+
+bool FileCredentialStore::Lagging() const {
+    return _unsaved || BackgroundFileWriter::Instance().StateOf(_path) == BackgroundFileWriter::State::Failed;
+}
 
 void FileCredentialStore::Load() {
     std::error_code ec;
@@ -56,15 +70,25 @@ void FileCredentialStore::Load() {
 }
 
 bool FileCredentialStore::Save() {
-    nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : _values) document[key] = value;
-    std::string error;
-    if (!engine::WriteFileAtomically(_path, document.dump(2) + "\n", &error)) {
-        engine::Debug::LogError(std::string(LOG_PREFIX) + "cannot write " + _path.string() + ": " + error);
+    auto& writer = BackgroundFileWriter::Instance();
+    const auto state = writer.StateOf(_path);
+    writer.Write(
+        _path,
+        [values = _values] {
+            nlohmann::json document = nlohmann::json::object();
+            for (const auto& [key, value] : values) document[key] = value;
+            return document.dump(2) + "\n";
+        },
+        [path = _path](const std::string& error) {
+            engine::Debug::LogError(std::string(LOG_PREFIX) + "cannot write " + path.string() + ": " + error);
+        });
+    _unsaved = false;
+    if (state == BackgroundFileWriter::State::Written) return true;
+    // The first write of the file in this run, or the one after a failure: wait for it.
+    if (!writer.Flush(_path)) {
         _unsaved = true;
         return false;
     }
-    _unsaved = false;
     return true;
 }
 
@@ -79,7 +103,7 @@ bool FileCredentialStore::Set(const std::string& key, const std::string& value) 
         return false;
     }
     auto found = _values.find(key);
-    if (found != _values.end() && found->second == value && !_unsaved) return true;
+    if (found != _values.end() && found->second == value && !Lagging()) return true;
     _values[key] = value;
     return Save();
 }
@@ -91,12 +115,12 @@ std::optional<std::string> FileCredentialStore::Get(const std::string& key) cons
 }
 
 bool FileCredentialStore::Remove(const std::string& key) {
-    if (_values.erase(key) == 0 && !_unsaved) return true;
+    if (_values.erase(key) == 0 && !Lagging()) return true;
     return Save();
 }
 
 bool FileCredentialStore::Clear() {
-    if (_values.empty() && !_unsaved) return true;
+    if (_values.empty() && !Lagging()) return true;
     _values.clear();
     return Save();
 }

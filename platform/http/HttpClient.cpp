@@ -23,7 +23,6 @@ namespace {
 constexpr const char* ALLOWED_PROTOCOLS = "http,https";
 // The worker waits this long at most when idle; a wake-up ends the wait at once.
 constexpr int IDLE_POLL_MS = 1000;
-constexpr std::size_t MAX_IDLE_EASY_HANDLES = 16;
 
 void InitCurlOnce() {
     static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -53,8 +52,14 @@ bool IsSafeHeaderValue(std::string_view value) {
     return value.find_first_of(std::string_view("\r\n\0", 3)) == value.npos;
 }
 
-// Why the request must not be sent, or nothing when it may.
-std::optional<std::string> CheckRequest(const HttpRequest& request) {
+struct CurlUrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+using ParsedUrl = std::unique_ptr<CURLU, CurlUrlDeleter>;
+
+// Why the request must not be sent, or nothing when it may; the URL parsed on the way is
+// handed to curl as it is, so it is parsed once.
+std::optional<std::string> CheckRequest(const HttpRequest& request, ParsedUrl& parsed) {
     if (!IsToken(request.verb)) return "invalid HTTP verb";
     for (const auto& [name, value] : request.headers) {
         if (!IsToken(name)) return "invalid header name";
@@ -63,23 +68,19 @@ std::optional<std::string> CheckRequest(const HttpRequest& request) {
         }
     }
 
-    CURLU* url = curl_url();
+    ParsedUrl url(curl_url());
     if (url == nullptr) return "out of memory";
-    std::optional<std::string> problem;
-    CURLUcode rc = curl_url_set(url, CURLUPART_URL, request.url.c_str(), 0);
-    if (rc != CURLUE_OK) {
-        problem = std::string("malformed URL: ") + curl_url_strerror(rc);
-    } else {
-        char* scheme = nullptr;
-        rc = curl_url_get(url, CURLUPART_SCHEME, &scheme, 0);
-        std::string schemeText = rc == CURLUE_OK && scheme != nullptr ? scheme : "";
-        curl_free(scheme);
-        if (!EqualsIgnoreCase(schemeText, "http") && !EqualsIgnoreCase(schemeText, "https")) {
-            problem = "unsupported URL scheme \"" + schemeText + "\": only http and https";
-        }
+    CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, request.url.c_str(), 0);
+    if (rc != CURLUE_OK) return std::string("malformed URL: ") + curl_url_strerror(rc);
+    char* scheme = nullptr;
+    rc = curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0);
+    std::string schemeText = rc == CURLUE_OK && scheme != nullptr ? scheme : "";
+    curl_free(scheme);
+    if (!EqualsIgnoreCase(schemeText, "http") && !EqualsIgnoreCase(schemeText, "https")) {
+        return "unsupported URL scheme \"" + schemeText + "\": only http and https";
     }
-    curl_url_cleanup(url);
-    return problem;
+    parsed = std::move(url);
+    return std::nullopt;
 }
 
 HttpFailure Classify(CURLcode code) {
@@ -126,6 +127,7 @@ std::string_view TrimStart(std::string_view text) {
 // One request from Send to its reply. Owned by the worker once queued.
 struct Transfer {
     HttpRequest request;
+    ParsedUrl url;
     engine::TaskCompletionSource<HttpReply> completion;
     HttpReply reply;
     std::string reason;  // reason phrase of the final status line
@@ -180,6 +182,10 @@ public:
         InitCurlOnce();
         _multi = curl_multi_init();
         if (_multi == nullptr) throw std::runtime_error("[HttpClient] curl_multi_init failed");
+        // More requests to one host wait inside curl for a connection of the pool instead
+        // of opening a socket each.
+        curl_multi_setopt(_multi, CURLMOPT_MAX_HOST_CONNECTIONS,
+                          static_cast<long>(_options.maxConnectionsPerHost));
         _thread = std::thread([this] { Run(); });
     }
 
@@ -192,14 +198,18 @@ public:
         _thread.join();
         for (CURL* easy : _idleEasy) curl_easy_cleanup(easy);
         curl_multi_cleanup(_multi);
+        curl_slist_free_all(_noExpect);
     }
 
     void Enqueue(std::unique_ptr<Transfer> transfer) {
+        bool wake = false;
         {
             std::lock_guard lock(_mutex);
+            // A queue that is not empty has its wake-up on the way: one for the burst.
+            wake = _incoming.empty();
             _incoming.push_back(std::move(transfer));
         }
-        curl_multi_wakeup(_multi);
+        if (wake) curl_multi_wakeup(_multi);
     }
 
 private:
@@ -214,9 +224,12 @@ private:
             for (auto& transfer : incoming) Start(std::move(transfer));
             incoming.clear();
 
+            // A finished transfer frees a connection that a transfer waiting for one (over
+            // the per-host cap) takes at once, without waiting for the next poll.
             int running = 0;
-            curl_multi_perform(_multi, &running);
-            Harvest();
+            do {
+                curl_multi_perform(_multi, &running);
+            } while (Harvest() > 0);
             curl_multi_poll(_multi, nullptr, 0, IDLE_POLL_MS, nullptr);
         }
         CancelAll();
@@ -240,22 +253,31 @@ private:
         _active.emplace(owned.get(), std::move(owned));
     }
 
-    void Configure(Transfer& transfer) {
-        CURL* easy = transfer.easy;
-        const HttpRequest& request = transfer.request;
-
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    // The options every request shares, set once when a handle is made.
+    CURL* NewEasy() {
+        CURL* easy = curl_easy_init();
+        if (easy == nullptr) return nullptr;
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, ALLOWED_PROTOCOLS);
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, ALLOWED_PROTOCOLS);
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_options.connectTimeout.count()));
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(_options.totalTimeout.count()));
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+        return easy;
+    }
+
+    // Only what differs per request; what a previous request of the handle set and this one
+    // does not want is put back to curl's default.
+    void Configure(Transfer& transfer) {
+        CURL* easy = transfer.easy;
+        const HttpRequest& request = transfer.request;
+
+        curl_easy_setopt(easy, CURLOPT_CURLU, transfer.url.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
 
         const std::string& verb = request.verb;
@@ -263,19 +285,22 @@ private:
         const bool sendBody =
             !head && (!request.body.empty() || verb == "POST" || verb == "PUT" || verb == "PATCH");
         if (sendBody) {
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 0L);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
-            if (verb != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb.c_str());
-        } else if (head) {
-            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-        } else if (verb != "GET") {
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb.c_str());
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, verb == "POST" ? nullptr : verb.c_str());
+        } else {
+            // Back to a plain GET (this also drops a previous request's body), then the verb.
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            if (head) curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, head || verb == "GET" ? nullptr : verb.c_str());
         }
 
         bool hasContentType = false;
         bool hasExpect = false;
         curl_slist* list = nullptr;
-        auto append = [&list](const std::string& line) {
+        std::string& line = _headerLine;
+        auto append = [&list, &line] {
             curl_slist* grown = curl_slist_append(list, line.c_str());
             if (grown != nullptr) list = grown;
         };
@@ -283,18 +308,38 @@ private:
             hasContentType = hasContentType || EqualsIgnoreCase(name, "Content-Type");
             hasExpect = hasExpect || EqualsIgnoreCase(name, "Expect");
             // "Name;" is curl's way to send a header with an empty value.
-            append(value.empty() ? name + ";" : name + ": " + value);
+            line.assign(name);
+            if (value.empty()) {
+                line += ';';
+            } else {
+                line += ": ";
+                line += value;
+            }
+            append();
         }
         // Only the caller's headers: no form content type of curl's own, and no
         // 100-continue round trip before large bodies.
-        if (sendBody && !hasContentType) append("Content-Type:");
-        if (!hasExpect) append("Expect:");
+        if (sendBody && !hasContentType) {
+            line.assign("Content-Type:");
+            append();
+        }
+        if (list == nullptr && !hasExpect) {
+            // The common case of a request without headers of its own.
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, _noExpect);
+            return;
+        }
+        if (!hasExpect) {
+            line.assign("Expect:");
+            append();
+        }
         transfer.headerList = list;
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
     }
 
-    void Harvest() {
+    // Returns how many transfers finished.
+    int Harvest() {
         int left = 0;
+        int finished = 0;
         while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             CURL* easy = message->easy_handle;
@@ -302,7 +347,9 @@ private:
             Transfer* transfer = nullptr;
             curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
             Finish(*transfer, code);
+            ++finished;
         }
+        return finished;
     }
 
     void Finish(Transfer& transfer, CURLcode code) {
@@ -354,19 +401,24 @@ private:
         for (auto& transfer : queued) Fail(*transfer, HttpFailure::Cancelled, CANCELLED);
     }
 
+    // The pool holds as many handles as were ever in flight at once.
     CURL* TakeEasy() {
-        if (_idleEasy.empty()) return curl_easy_init();
+        if (_idleEasy.empty()) return NewEasy();
         CURL* easy = _idleEasy.back();
         _idleEasy.pop_back();
         return easy;
     }
 
     void ReturnEasy(CURL* easy) {
-        if (_idleEasy.size() >= MAX_IDLE_EASY_HANDLES) {
-            curl_easy_cleanup(easy);
-            return;
-        }
-        curl_easy_reset(easy);  // drops every option; connections stay in the multi's cache
+        // Nothing of the finished request may be reached through the handle any more.
+        curl_easy_setopt(easy, CURLOPT_CURLU, nullptr);
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, nullptr);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, nullptr);
         _idleEasy.push_back(easy);
     }
 
@@ -380,6 +432,8 @@ private:
     // Worker thread only.
     std::unordered_map<Transfer*, std::unique_ptr<Transfer>> _active;
     std::vector<CURL*> _idleEasy;
+    std::string _headerLine;  // reused to build each header line
+    curl_slist* _noExpect = curl_slist_append(nullptr, "Expect:");
 
     std::thread _thread;  // last: starts once everything above exists
 };
@@ -396,7 +450,7 @@ HttpClient::~HttpClient() = default;
 engine::Task<HttpReply> HttpClient::Send(HttpRequest request) {
     auto transfer = std::make_unique<Transfer>(std::move(request));
     auto task = transfer->completion.GetTask();
-    if (auto problem = CheckRequest(transfer->request)) {
+    if (auto problem = CheckRequest(transfer->request, transfer->url)) {
         transfer->reply.failure = HttpFailure::InvalidRequest;
         transfer->reply.description = std::move(*problem);
         transfer->Complete();

@@ -6,7 +6,9 @@
 //   header text) ends before Send returns, without touching the network; every other
 //   reply is posted from the worker through the main-thread queue.
 // - The task never faults: every outcome is an HttpReply (see HttpReply.h).
-// - Connections, DNS and TLS sessions are reused across requests.
+// - Connections, DNS and TLS sessions are reused across requests; at most
+//   maxConnectionsPerHost connections are open to one host, and the transfer handles are
+//   kept for reuse (as many as were ever in flight at once).
 // - Server certificates and host names are always verified; redirects are not followed
 //   (a 3xx comes back as a completed exchange with its Location header).
 // - Every request is bounded by the connect and total time-outs of the options.
@@ -28,6 +30,8 @@ struct HttpClientOptions {
     std::chrono::milliseconds connectTimeout{10000};
     // Whole exchange, connecting included.
     std::chrono::milliseconds totalTimeout{30000};
+    // Open connections to one host at most; further requests to it wait for one of them.
+    int maxConnectionsPerHost = 32;
 };
 
 class HttpClient {

@@ -100,6 +100,47 @@ TEST_F(HierarchyTest, ChildrenKeepOrderAndMoveBetweenParents) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot go under itself"));
 }
 
+// Removals leave gaps that later reads close: whatever mix of removals, moves and reads,
+// the rest keep their order and their indices.
+TEST_F(HierarchyTest, SiblingsLeftAfterRemovalsKeepTheirOrderAndIndices) {
+    auto& root = GameObject::Create("Root");
+    std::vector<Ref<GameObject>> cells;
+    for (char name = 'a'; name <= 'l'; ++name)
+        cells.emplace_back(GameObject::Create(std::string(1, name), &root));
+    auto names = [&] {
+        std::string joined;
+        for (int i = 0; i < root.childCount(); ++i) {
+            GameObject& child = root.GetChild(i);
+            joined += child.name();
+            EXPECT_EQ(child.GetSiblingIndex(), i) << child.name();
+        }
+        return joined;
+    };
+
+    for (char name : std::string("bdefk")) Object::Destroy(root.FindChild(std::string(1, name)));
+    engine().RunFrame();
+    EXPECT_EQ(root.childCount(), 7);
+    EXPECT_EQ(names(), "acghijl");
+
+    // Removed and moved without a read in between, then added after the gaps.
+    Object::DestroyImmediate(root.FindChild("a"));
+    root.FindChild("l")->SetSiblingIndex(1);
+    Object::DestroyImmediate(root.FindChild("h"));
+    GameObject::Create("m", &root);
+    auto& away = GameObject::Create("Away");
+    root.FindChild("c")->SetParent(&away);
+    EXPECT_EQ(root.childCount(), 5);
+    EXPECT_EQ(names(), "lgijm");
+    EXPECT_EQ(away.GetChild(0).name(), "c");
+
+    // A parent that only gains and loses children stays as large as what it holds.
+    for (int round = 0; round < 200; ++round) {
+        Object::DestroyImmediate(GameObject::Create("Spark", &root));
+    }
+    EXPECT_EQ(names(), "lgijm");
+    EXPECT_EQ(root.FindChild("m")->GetSiblingIndex(), 4);
+}
+
 TEST_F(HierarchyTest, ReparentingUnderAnInactiveParentDisablesAndBackEnables) {
     auto& hidden = GameObject::Create("Hidden");
     hidden.SetActive(false);

@@ -113,6 +113,39 @@ TEST_F(InvokeTest, DisabledOrInactiveKeepInvokingDestroyedStops) {
     EXPECT_FALSE(doomedRef) << "and its invocation ended with it (a call would touch freed memory)";
 }
 
+TEST_F(InvokeTest, DestroyingOwnersEndsOnlyTheirInvocations) {
+    std::vector<Ticker*> owners;
+    for (int i = 0; i < 6; ++i) {
+        Ticker& owner = GameObject::Create("Owner").AddComponent<Ticker>();
+        owner.InvokeRepeating("Tick", 0.02, 0.02);
+        owner.Invoke("Tock", 0.1);
+        owners.push_back(&owner);
+    }
+    engine().RunFrame();
+    for (int i : {0, 2, 3}) Object::Destroy(owners[static_cast<std::size_t>(i)]->gameObject());
+    owners[4]->CancelInvoke("Tick");
+    engine().RunFor(0.2);
+    for (int i : {1, 4, 5}) {
+        Ticker& owner = *owners[static_cast<std::size_t>(i)];
+        EXPECT_EQ(owner.IsInvoking("Tick"), i != 4) << i;
+        EXPECT_FALSE(owner.IsInvoking("Tock")) << i;
+        EXPECT_EQ(owner.tocks.size(), 1u) << i;
+    }
+    EXPECT_GT(owners[1]->ticks.size(), owners[4]->ticks.size());
+}
+
+TEST_F(InvokeTest, AMethodMayReplaceItselfWhileItRuns) {
+    std::vector<std::string> calls;
+    const std::string label(64, 'a');  // long enough to live on the heap
+    ticker.RegisterInvocable("Grow", [this, &calls, label] {
+        ticker.RegisterInvocable("Grow", [&calls] { calls.push_back("replacement"); });
+        calls.push_back(label);  // the running method's captures are still there
+    });
+    ticker.InvokeRepeating("Grow", 0.02, 0.02);
+    engine().RunFrames(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{label, "replacement", "replacement"}));
+}
+
 TEST_F(InvokeTest, BadRequestsAreRefusedWithAnError) {
     LogCapture log;
     ticker.Invoke("Missing", 1);

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/Application.h"
+#include "engine/AtomicFile.h"
 #include "engine/Device.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ManualClock.h"
 #include "engine/PlayerPrefs.h"
 
 namespace vxc::engine {
@@ -149,6 +156,100 @@ TEST_F(PlayerPrefsTest, SaveFailureIsReportedAndKeepsTheChanges) {
     EXPECT_FALSE(PlayerPrefs::Save());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "[PlayerPrefs] Save"));
     EXPECT_EQ(PlayerPrefs::GetString("Key"), "value");
+}
+
+// What the file holds right now, read past the store (which would wait for its writes).
+nlohmann::json FileOnDisk() {
+    auto text = ReadWholeFile(PlayerPrefs::FilePath());
+    if (!text) return nullptr;
+    return nlohmann::json::parse(*text, nullptr, false);
+}
+
+TEST_F(PlayerPrefsTest, QuitRightAfterASaveFindsTheSaveOnDisk) {
+    Engine engine(std::make_unique<ManualClock>());
+    PlayerPrefs::SetString("Before", "kept");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    for (int i = 0; i < 50; ++i) {
+        PlayerPrefs::SetInt("Counter", i);
+        PlayerPrefs::Save();
+    }
+    engine.Quit();
+    auto file = FileOnDisk();
+    ASSERT_TRUE(file.is_object()) << file;
+    EXPECT_EQ(file["Counter"], 49);
+    EXPECT_EQ(file["Before"], "kept");
+}
+
+TEST_F(PlayerPrefsTest, FlushWritesWhatWasSavedAndReportsAFailedBackgroundWrite) {
+    PlayerPrefs::SetString("Key", "first");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::SetString("Key", "second");
+    PlayerPrefs::Save();
+    ASSERT_TRUE(PlayerPrefs::Flush());
+    EXPECT_EQ(FileOnDisk()["Key"], "second");
+
+    // The folder turns into a plain file: the background write fails, is logged, and the
+    // next Save (with nothing new) writes again, waits, and reports it.
+    fs::remove_all(_dir);
+    std::ofstream(_dir) << "x";
+    LogCapture log;
+    PlayerPrefs::SetString("Key", "third");
+    PlayerPrefs::Save();
+    EXPECT_FALSE(PlayerPrefs::Flush());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "[PlayerPrefs] Save")) << log.Text();
+    EXPECT_FALSE(PlayerPrefs::Save());
+    fs::remove(_dir);
+    EXPECT_TRUE(PlayerPrefs::Save());  // the folder can be made again
+    EXPECT_EQ(FileOnDisk()["Key"], "third");
+}
+
+// A child process saves a large value in a burst and is killed with SIGKILL in the middle
+// of it; the file it leaves must be one whole save, old or new.
+TEST(PlayerPrefsKillTest, KillDuringABurstOfSavesLeavesAWholeSave) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr const char* DIR_VARIABLE = "VXC_PREFS_KILL_TEST_DIR";
+    constexpr int KILL_AT = 400;
+    auto version = [](int i) {
+        return std::to_string(i) + ":" + std::string(100000, static_cast<char>('a' + i % 26));
+    };
+
+    // The child runs this test again from the top: it finds the parent's folder here.
+    fs::path dir;
+    if (const char* inherited = std::getenv(DIR_VARIABLE)) {
+        dir = inherited;
+    } else {
+        std::string pattern = (fs::temp_directory_path() / "vxc-prefs-kill-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        ::setenv(DIR_VARIABLE, dir.c_str(), 1);
+    }
+    Application::SetPersistentDataPath(dir);
+    PlayerPrefs::Reload();
+    PlayerPrefs::SetString("Burst", version(0));
+    ASSERT_TRUE(PlayerPrefs::Save());
+
+    EXPECT_EXIT(
+        {
+            for (int i = 1;; ++i) {
+                PlayerPrefs::SetString("Burst", version(i));
+                PlayerPrefs::Save();
+                if (i == KILL_AT) ::kill(::getpid(), SIGKILL);
+            }
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    ::unsetenv(DIR_VARIABLE);
+
+    auto file = FileOnDisk();
+    ASSERT_TRUE(file.is_object() && file["Burst"].is_string()) << "torn or missing file";
+    std::string value = file["Burst"];
+    int saved = std::stoi(value.substr(0, value.find(':')));
+    EXPECT_GE(saved, 0);
+    EXPECT_LE(saved, KILL_AT);
+    EXPECT_EQ(value, version(saved));
+
+    PlayerPrefs::Reload();
+    Device::Reset();
+    fs::remove_all(dir);
 }
 
 }  // namespace

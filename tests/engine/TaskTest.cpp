@@ -1,11 +1,10 @@
-#include "engine/Task.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <thread>
 
 #include "engine/Event.h"
+#include "engine/Task.h"
 
 namespace vxc::engine {
 namespace {
@@ -113,6 +112,44 @@ TEST(Event, HandlerMayUnsubscribeItselfAndOthersDuringARaise) {
     event.Invoke(1);
     event.Invoke(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "third1", "third2"}));
+}
+
+TEST(Event, RaisesNestAddAndClearWithoutDisturbingTheOneUnderWay) {
+    Event<int> event;
+    std::vector<std::string> calls;
+    event.Subscribe([&](int depth) {
+        calls.push_back("outer" + std::to_string(depth));
+        if (depth == 0) {
+            event.Subscribe([&](int d) { calls.push_back("added" + std::to_string(d)); });
+            event.Invoke(1);  // sees the one just added
+        }
+    });
+    event.Subscribe([&](int depth) {
+        calls.push_back("last" + std::to_string(depth));
+        if (depth == 0) event.Clear();
+    });
+    event.Invoke(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer0", "outer1", "last1", "added1", "last0"}));
+    EXPECT_FALSE(event.HasSubscribers());
+    event.Invoke(2);
+    EXPECT_EQ(calls.size(), 5u);
+    event.Subscribe([&](int d) { calls.push_back("fresh" + std::to_string(d)); });
+    event.Invoke(3);
+    EXPECT_EQ(calls.back(), "fresh3");
+    EXPECT_EQ(event.SubscriberCount(), 1u);
+}
+
+TEST(Event, AHandlerMayDestroyTheEventItRuns) {
+    auto event = std::make_unique<Event<>>();
+    std::vector<std::string> calls;
+    const std::string label(64, 'h');  // on the heap: a freed handler would show
+    event->Subscribe([&, label] {
+        event.reset();
+        calls.push_back(label);
+    });
+    event->Subscribe([&] { calls.push_back("never"); });
+    event->Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{label}));
 }
 
 TEST(Event, SubscriptionUnsubscribesAtScopeEnd) {

@@ -1,13 +1,15 @@
 #pragma once
-// A scripted HTTP server on 127.0.0.1 for tests, on a free port and threads of its own.
+// A scripted HTTP/1.1 server on 127.0.0.1 for tests and benchmarks, on a free port. One
+// thread serves every connection (non-blocking sockets and poll), so any number of
+// concurrent kept-alive connections costs no thread each; delayed replies wait on timers.
 //
 // - Routes are scripted by verb and path (the query is not part of the match). A route
 //   with a sequence answers its first request with the first reply, the second with the
 //   second, and so on; the last reply repeats once the sequence is used up.
 // - Unscripted routes get the default reply: 404 with a short JSON body.
-// - Every request is logged (verb, path, raw query, headers, body) on arrival, before any
-//   delay; the log is safe to read from any thread. The server library drops headers
-//   whose value is empty, so the log cannot show them.
+// - Every request is logged (verb, path with percent-escapes decoded, raw query, headers in
+//   arrival order, body) on arrival, before any delay; the log is safe to read from any
+//   thread. Bodies come with a Content-Length or chunked.
 // - A reply may be delayed (capped at MAX_DELAY, cut short when the server stops), or the
 //   connection dropped before the reply or half-way through the body.
 // - Started by the constructor, stopped by Stop() or the destructor; stopping closes the
@@ -27,12 +29,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace vxc::testing {
 
@@ -96,9 +92,11 @@ private:
         std::size_t served = 0;
     };
 
-    void Handle(const httplib::Request& request, httplib::Response& response);
+    class Loop;
+    // Logs the request and picks its reply.
+    ScriptedReply Answer(RecordedRequest record);
 
-    std::unique_ptr<httplib::Server> _server;
+    std::unique_ptr<Loop> _loop;
     std::thread _thread;
     int _port = 0;
 

@@ -67,6 +67,7 @@ TEST_F(TestPanelTest, ASuccessStoresTheTypedEmailAndNeverThePassword) {
     EXPECT_FALSE(log.Contains("hunter2")) << log.Text();
     EXPECT_EQ(PlayerOnboardData::LoadEmailData().Email, "ann@example.com");
     engine::PlayerPrefs::Save();
+    engine::PlayerPrefs::Flush();  // saves are written in the background
     std::stringstream file;
     file << std::ifstream(engine::PlayerPrefs::FilePath()).rdbuf();
     EXPECT_EQ(file.str().find("hunter2"), std::string::npos);

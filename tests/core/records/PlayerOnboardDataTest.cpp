@@ -49,6 +49,7 @@ std::shared_ptr<PlayerOnboardData> SignedIn() {
 class PlayerOnboardDataTest : public testing::StateFixture {
 protected:
     std::string PreferenceFile() const {
+        PlayerPrefs::Flush();  // saves are written in the background
         std::ifstream file(PlayerPrefs::FilePath());
         std::ostringstream text;
         text << file.rdbuf();

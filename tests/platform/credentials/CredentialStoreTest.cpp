@@ -121,6 +121,7 @@ TEST_F(FileCredentialStoreTest, FileIsReadableOnlyByTheUser) {
     ASSERT_TRUE(store.Set("Password", SECRET));
     EXPECT_EQ(Mode(File()), fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(store.Set("Password", "other"));
+    ASSERT_TRUE(store.Flush());  // that write may still run on the background writer
     EXPECT_EQ(Mode(File()), fs::perms::owner_read | fs::perms::owner_write);
     // Only the one file: no temporary left beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(_data.Path()), fs::directory_iterator()), 1);

@@ -1,0 +1,54 @@
+#pragma once
+// Internal: the ordered children of an object, or the root objects of a scene.
+//
+// Taking an object out leaves a gap in its slot instead of shifting the ones behind it; the
+// next read that needs positions closes every gap in one pass. So destroying or moving many
+// siblings in one frame costs one pass over the list, not one shift per object, and the
+// order of the rest is kept.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace vxc::engine {
+
+class GameObject;
+
+namespace detail {
+
+class ChildList {
+public:
+    ChildList();
+    ~ChildList();
+    ChildList(const ChildList&) = delete;
+    ChildList& operator=(const ChildList&) = delete;
+
+    std::size_t Size() const { return _items.size() - _gaps; }
+    bool Empty() const { return Size() == 0; }
+
+    // Appends at the end.
+    void Add(std::unique_ptr<GameObject> object);
+    // Takes the object out, or returns null when it is not in this list.
+    std::unique_ptr<GameObject> Take(GameObject& object);
+    // The position among the objects in the list.
+    std::size_t IndexOf(const GameObject& object) const;
+    // Moves an object of the list to `index` (already clamped to the list).
+    void Move(GameObject& object, std::size_t index);
+
+    // The objects in order, without gaps; valid until the list changes.
+    const std::vector<std::unique_ptr<GameObject>>& Items() const;
+    GameObject& At(std::size_t index) const { return *Items()[index]; }
+
+    // Destroys the objects, first to last.
+    void Clear();
+
+private:
+    void Compact() const;
+    void Renumber(std::size_t from) const;
+
+    mutable std::vector<std::unique_ptr<GameObject>> _items;
+    mutable std::size_t _gaps = 0;
+};
+
+}  // namespace detail
+}  // namespace vxc::engine

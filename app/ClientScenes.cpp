@@ -1,5 +1,6 @@
 #include "app/ClientScenes.h"
 
+#include "collection/CollectionTemplates.h"
 #include "account/SplashHostBridge.h"
 #include "account/SplashSequencePlayer.h"
 #include "account/WebViewSignInManager.h"
@@ -82,6 +83,7 @@ void ClientScenes::Register() {
     ScreenTemplates::Register();
     MenuTemplates::Register();
     StoreTemplates::Register();
+    CollectionTemplates::Register();
     WebViewSignInManager::InstallHooks();
     engine::SceneManager::RegisterScene(SPLASH_SCENE, [](engine::Scene&) { BuildSplashScene(); });
     engine::SceneManager::RegisterScene(BOOT_SCENE, [](engine::Scene&) { BuildBootScene(); });

@@ -12,8 +12,8 @@
 #include "core/common/TimeUtils.h"
 #include "core/screens/BaseCanvasController.h"
 #include "core/screens/BaseScreen.h"
-#include "core/screens/BattleArenaRewardScreen.h"
 #include "core/screens/ErrorPopup.h"
+#include "core/screens/IBattleArenaRewardPopup.h"
 #include "core/screens/UserItemRewardPopup.h"
 #include "core/state/LocalDataStorage.h"
 #include "engine/DeviceClock.h"
@@ -95,7 +95,7 @@ ScreenManager::ScreenManager(bool keepAcrossScenes)
     : SceneSingleton(keepAcrossScenes),
       _errorPopupMobile(ErrorPopup::TEMPLATE_NAME),
       _userItemRewardPopupMobile(UserItemRewardPopup::TEMPLATE_NAME),
-      _battleArenaRewardPopupMobile(BattleArenaRewardScreen::TEMPLATE_NAME) {}
+      _battleArenaRewardPopupMobile(BATTLE_ARENA_REWARD_POPUP) {}
 
 bool ScreenManager::IsTablet() const {
     float dpi = engine::Screen::Dpi();
@@ -226,7 +226,7 @@ engine::Routine ScreenManager::ShowRewardWhenMainMenuIsActive(ShopReward shopRew
 engine::Routine ScreenManager::ShowRewardWhenMainMenuIsActive(BattleArenaRewards arenaRewards) {
     co_await engine::WaitUntil([this] { return IsMainMenuActive(); });
     if (engine::GameObject* object = CreateRewardPopup(_battleArenaRewardPopupMobile)) {
-        if (auto* popup = object->GetComponent<BattleArenaRewardScreen>()) popup->Init(arenaRewards);
+        if (auto* popup = object->GetComponent<IBattleArenaRewardPopup>()) popup->Init(arenaRewards);
     }
 }
 

@@ -46,6 +46,9 @@ public:
         Error = 5,
     };
 
+    // The arena reward popup's template (the collection screens register it); an
+    // IBattleArenaRewardPopup on its root.
+    static constexpr char BATTLE_ARENA_REWARD_POPUP[] = "BattleArenaRewardScreen";
     // A screen that reports no density counts as this many dots per inch.
     static constexpr float DEFAULT_DPI = 160.0f;
     // Diagonal, in inches, from which a device counts as a tablet.

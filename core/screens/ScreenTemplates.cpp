@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/screens/AlienDetailPopup.h"
-#include "core/screens/AlienHealingPopup.h"
 #include "core/screens/BaseScreen.h"
-#include "core/screens/BattleArenaRewardScreen.h"
 #include "core/screens/ErrorPopup.h"
 #include "core/screens/LootboxRewardPopup.h"
 #include "core/screens/PlainCanvasController.h"
@@ -45,9 +42,6 @@ void ScreenTemplates::Register() {
     ErrorPopup::RegisterTemplate();
     UserItemRewardPopup::RegisterTemplate();
     LootboxRewardPopup::RegisterTemplate();
-    BattleArenaRewardScreen::RegisterTemplate();
-    AlienDetailPopup::RegisterTemplate();
-    AlienHealingPopup::RegisterTemplate();
     for (int kind = static_cast<int>(GameScreenType::MainMenu);
          kind <= static_cast<int>(GameScreenType::AccountLink); ++kind) {
         RegisterStandInScreen(static_cast<GameScreenType>(kind));

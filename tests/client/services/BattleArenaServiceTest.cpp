@@ -9,7 +9,9 @@
 
 #include "client/services/BattleArenaService.h"
 #include "core/common/GlobalConstants.h"
-#include "core/screens/BattleArenaRewardScreen.h"
+#include "core/screens/IBattleArenaRewardPopup.h"
+#include "core/screens/Popup.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/DataEvents.h"
 #include "core/state/LocalDataStorage.h"
@@ -18,6 +20,7 @@
 #include "engine/Event.h"
 #include "engine/SceneManager.h"
 #include "engine/Templates.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "menu/MenuCanvasController.h"
 #include "tests/client/services/ServiceFixture.h"
@@ -220,9 +223,24 @@ TEST_F(BattleArenaServiceTest, EachLeaderboardPageReplacesTheStoredOneAndAnError
     EXPECT_EQ(changes, 1);
 }
 
+// Stands in for the collection's reward popup, which ScreenManager finds by its interface.
+class ProbeRewardPopup : public Popup, public IBattleArenaRewardPopup {
+public:
+    void Init(const BattleArenaRewards& rewards) override {
+        engine::UI::Find<engine::Text>(gameObject(), "XPText").SetText(std::to_string(rewards.XP) + " XP");
+    }
+};
+
 TEST_F(BattleArenaServiceTest, EachRewardOpensItsPopupInListOrderOnTheMainMenu) {
     ScreenTemplates::Register();
     MenuCanvasController::RegisterTemplate();
+    engine::Templates::Register(
+        ScreenManager::BATTLE_ARENA_REWARD_POPUP, [](engine::GameObject& holder) -> engine::GameObject& {
+            auto& root = engine::GameObject::Create(ScreenManager::BATTLE_ARENA_REWARD_POPUP, &holder, true);
+            root.AddComponent<ProbeRewardPopup>();
+            ScreenTemplates::AddText(root, "XPText");
+            return root;
+        });
     RegisterClientScenes(
         {{MENU_SCENE, [] { engine::Templates::Instantiate(MenuCanvasController::TEMPLATE_NAME); }}});
     auto load = engine::SceneManager::LoadSceneAsync(MENU_SCENE, engine::LoadSceneMode::Additive);

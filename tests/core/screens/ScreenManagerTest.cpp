@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "core/screens/BaseCanvasController.h"
-#include "core/screens/BattleArenaRewardScreen.h"
 #include "core/screens/ErrorPopup.h"
+#include "core/screens/IBattleArenaRewardPopup.h"
 #include "core/screens/PlainCanvasController.h"
+#include "core/screens/Popup.h"
 #include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/screens/UserItemRewardPopup.h"
@@ -25,6 +26,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Templates.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "menu/MenuCanvasController.h"
 #include "tests/core/state/StateFixture.h"
@@ -263,7 +265,22 @@ TEST_F(ScreenManagerTest, PlannedMaintenanceShowsStartAndDuration) {
     EXPECT_EQ(ShownText(PopupType::None), "Maintenance at %t tonight");
 }
 
+// Stands in for the collection's arena reward popup, found by its interface.
+class ProbeArenaRewardPopup : public Popup, public IBattleArenaRewardPopup {
+public:
+    void Init(const BattleArenaRewards& rewards) override {
+        UI::Find<engine::Text>(gameObject(), "XPText").SetText(std::to_string(rewards.XP) + " XP");
+    }
+};
+
 TEST_F(ScreenManagerTest, RewardPopupsWaitUntilTheMainMenuIsInFront) {
+    engine::Templates::Register(
+        ScreenManager::BATTLE_ARENA_REWARD_POPUP, [](engine::GameObject& holder) -> engine::GameObject& {
+            auto& root = engine::GameObject::Create(ScreenManager::BATTLE_ARENA_REWARD_POPUP, &holder, true);
+            root.AddComponent<ProbeArenaRewardPopup>();
+            ScreenTemplates::AddText(root, "XPText");
+            return root;
+        });
     Load(testing::MENU_SCENE);
     ScreenEvents::OnGameScreenOpenedInvoke(GameScreenType::Shop);
     engine().RunFrame();
@@ -280,13 +297,13 @@ TEST_F(ScreenManagerTest, RewardPopupsWaitUntilTheMainMenuIsInFront) {
     manager->ShowBattleArenaRewardPopup(arena);
     engine().RunFor(5.0);
     EXPECT_EQ(CountChildrenNamed(UserItemRewardPopup::TEMPLATE_NAME), 0) << UI::Dump();
-    EXPECT_EQ(CountChildrenNamed(BattleArenaRewardScreen::TEMPLATE_NAME), 0) << UI::Dump();
+    EXPECT_EQ(CountChildrenNamed(ScreenManager::BATTLE_ARENA_REWARD_POPUP), 0) << UI::Dump();
 
     // The player goes back from the shop to the main menu: the three open in one frame.
     ASSERT_TRUE(UI::Click("Canvas/Spawn/ShopScreen/BackButton")) << UI::Dump();
     engine().RunFrame();
     EXPECT_EQ(CountChildrenNamed(UserItemRewardPopup::TEMPLATE_NAME), 2) << UI::Dump();
-    EXPECT_EQ(CountChildrenNamed(BattleArenaRewardScreen::TEMPLATE_NAME), 1) << UI::Dump();
+    EXPECT_EQ(CountChildrenNamed(ScreenManager::BATTLE_ARENA_REWARD_POPUP), 1) << UI::Dump();
     EXPECT_EQ(UI::ReadText("Canvas/Spawn/UserItemRewardPopup/ReceivedText"), "RARE LOOTBOX");
     EXPECT_EQ(UI::ReadText("Canvas/Spawn/UserItemRewardPopup[1]/ReceivedText"), "EPIC LOOTBOX");
     EXPECT_EQ(UI::ReadText("Canvas/Spawn/BattleArenaRewardScreen/XPText"), "120 XP");

@@ -26,9 +26,9 @@
 
 namespace vxc::app {
 
-const char* const ClientScenes::BOOT_MANAGERS[6] = {"LocalDataStorage",     "ScreenManager",
-                                                    "AudioManager",         "PlatformBridgeManager",
-                                                    "WebViewSignInManager", "LoadSceneManager"};
+const char* const ClientScenes::BOOT_MANAGERS[7] = {
+    "LocalDataStorage",     "ScreenManager",      "AudioManager",    "PlatformBridgeManager",
+    "WebViewSignInManager", "TransactionManager", "LoadSceneManager"};
 
 namespace {
 
@@ -56,9 +56,11 @@ void BuildBootScene() {
     auto& phone = engine::GameObject::Create("MobileBridge", &bridges, true).AddComponent<MobileBridge>();
     bridges.AddComponent<PlatformBridgeManager>().SetMobileBridge(engine::Ref<PlatformBridge>(&phone));
     engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[4]).AddComponent<WebViewSignInManager>();
-    engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[5]).AddComponent<LoadSceneManager>();
-    // The device's app store (the development one, signing with the settings' key).
+    // The device's app store (the development one, signing with the settings' key), before
+    // the transaction manager starts its platform on it.
     if (!platform::purchasing::Purchasing::GetDeviceStore()) DeviceStoreSetUp::Install();
+    engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[5]).AddComponent<TransactionManager>();
+    engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[6]).AddComponent<LoadSceneManager>();
 }
 
 void BuildMenuScene() {

@@ -9,7 +9,6 @@
 #include "core/screens/BattleArenaRewardScreen.h"
 #include "core/screens/ErrorPopup.h"
 #include "core/screens/LootboxRewardPopup.h"
-#include "core/screens/MainMenuScreen.h"
 #include "core/screens/PlainCanvasController.h"
 #include "core/screens/UserItemRewardPopup.h"
 #include "engine/Templates.h"
@@ -26,9 +25,7 @@ void RegisterStandInScreen(GameScreenType gameScreenType) {
     engine::Templates::Register(name,
                                 [gameScreenType, name](engine::GameObject& holder) -> engine::GameObject& {
                                     auto& root = engine::GameObject::Create(name, &holder, true);
-                                    BaseScreen& screen = gameScreenType == GameScreenType::MainMenu
-                                                             ? root.AddComponent<MainMenuScreen>()
-                                                             : root.AddComponent<BaseScreen>();
+                                    BaseScreen& screen = root.AddComponent<BaseScreen>();
                                     screen.GameScreenType = gameScreenType;
                                     ScreenTemplates::AddText(root, "Title", name);
                                     if (gameScreenType != GameScreenType::MainMenu) {

@@ -283,8 +283,8 @@ TEST_F(FacadeTableTest, EveryOperationSignedInGetsAReplyTheClientReads) {
          [](OnError e) { return Ends(APIManager::GetBattleArenaLeaderboard(0, 0, "", nullptr, e)); }},
         {"GetBattleArenaReward",
          [](OnError e) { return Ends(APIManager::GetBattleArenaReward(nullptr, e)); }},
-        {"AckBattleArenaReward",
-         [](OnError e) { return Ends(APIManager::AckBattleArenaReward("rw-1", nullptr, e)); }},
+        {"AckBattleArenaReward (no such reward: refused)",
+         [](OnError e) { return Ends(APIManager::AckBattleArenaReward("rw-1", nullptr, e)); }, true},
 
         {"GetShop", [](OnError e) { return Ends(APIManager::GetShop(nullptr, e)); }},
         {"GetShopCoinPacks", [](OnError e) { return Ends(APIManager::GetShopCoinPacks(nullptr, e)); }},
@@ -351,8 +351,8 @@ TEST_F(FacadeTableTest, EveryOperationSignedInGetsAReplyTheClientReads) {
          [&](OnError e) {
              return Ends(APIManager::TransmuteAliens(alien, std::vector<std::string>{hatched}, nullptr, e));
          }},
-        {"DeleteAlien (after the transmutation: gone)",
-         [&](OnError e) { return Ends(APIManager::DeleteAlien(hatched, nullptr, e)); }},
+        {"DeleteAlien (after the transmutation: gone, so refused)",
+         [&](OnError e) { return Ends(APIManager::DeleteAlien(hatched, nullptr, e)); }, true},
         {"GetPlayerWinrate", [](OnError e) { return NonNull(APIManager::GetPlayerWinrate(nullptr, e)); }},
     };
 

@@ -20,7 +20,6 @@
 #include "engine/Templates.h"
 #include "engine/ui/UI.h"
 #include "menu/MenuCanvasController.h"
-#include "menu/MenuTemplates.h"
 #include "tests/client/services/ServiceFixture.h"
 
 namespace vxc::testing {
@@ -97,6 +96,15 @@ TEST_F(BattleArenaServiceTest, EachOperationSendsItsRequestAndReportsItsFailures
          .reply = Reply(200, "{}"),
          .verb = "GET",
          .path = "/lb"},
+        {.name = "a link on the server's host under another scheme and port loads on the base URL",
+         .run =
+             [](auto& s, auto onError) {
+                 return s.GetBattleArenaLeaderboard(2, 0, "http://127.0.0.1/lb?page=3", nullptr, onError);
+             },
+         .reply = Reply(200, "{}"),
+         .verb = "GET",
+         .path = "/lb",
+         .query = "page=3"},
         {.name = "a later page without a link sends nothing",
          .run = [](auto& s, auto onError) { return s.GetBattleArenaLeaderboard(3, 0, "", nullptr, onError); },
          .error = "[BattleArenaService] GetBattleArenaLeaderboard: Response is empty"},
@@ -129,11 +137,19 @@ TEST_F(BattleArenaServiceTest, EachOperationSendsItsRequestAndReportsItsFailures
          .verb = "PATCH",
          .path = "/matches/battle-arenas/results/r1/ack/",
          .eggRefreshes = 1},
-        {.name = "ack ignores an error status",
+        {.name = "ack reports an error status after refreshing the eggs",
          .run = [](auto& s, auto onError) { return s.AckBattleArenaReward("r1", nullptr, onError); },
          .reply = Reply(500, R"({"detail":"gone"})"),
          .verb = "PATCH",
          .path = "/matches/battle-arenas/results/r1/ack/",
+         .error = "[BattleArenaService] AckBattleArenaReward: Request failed with HTTP status 500",
+         .eggRefreshes = 1},
+        {.name = "ack reports a failed exchange after refreshing the eggs",
+         .run = [](auto& s, auto onError) { return s.AckBattleArenaReward("r1", nullptr, onError); },
+         .reply = CutShort(200, R"({"acknowledged":true})"),
+         .verb = "PATCH",
+         .path = "/matches/battle-arenas/results/r1/ack/",
+         .error = "[BattleArenaService] AckBattleArenaReward: Request failed: {*}",
          .eggRefreshes = 1},
         {.name = "ack without a uid sends nothing",
          .run = [](auto& s, auto onError) { return s.AckBattleArenaReward("", nullptr, onError); },
@@ -206,7 +222,7 @@ TEST_F(BattleArenaServiceTest, EachLeaderboardPageReplacesTheStoredOneAndAnError
 
 TEST_F(BattleArenaServiceTest, EachRewardOpensItsPopupInListOrderOnTheMainMenu) {
     ScreenTemplates::Register();
-    MenuTemplates::Register();
+    MenuCanvasController::RegisterTemplate();
     RegisterClientScenes(
         {{MENU_SCENE, [] { engine::Templates::Instantiate(MenuCanvasController::TEMPLATE_NAME); }}});
     auto load = engine::SceneManager::LoadSceneAsync(MENU_SCENE, engine::LoadSceneMode::Additive);

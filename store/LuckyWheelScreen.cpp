@@ -120,17 +120,51 @@ engine::Task<void> LuckyWheelScreen::MobileSpin() {
             engine::Task<std::shared_ptr<WheelSpinResponse>> spin =
                 APIManager::SpinWheel(_eggToConsume->UID, WheelHandler(), ErrorHandler());
             co_await spin.BoundTo(lifetime);
-        } else if (auto* popup = StoreUi::SpawnComponent<ResourceChoosePopup>(_popup, &gameObject())) {
-            _instantiatedPopup = popup;
-            engine::Ref<LuckyWheelScreen> self(this);
-            popup->OnClosed.Subscribe([self] {
-                if (self) self->OnPopupClosed();
-            });
-            popup->OnAfterSignature.Subscribe(
-                [self](const std::string&, const std::string&, const std::string& signature) {
-                    if (self) self->_signature = signature;
-                });
+        } else {
+            OpenChoicePopup();
         }
+    }
+}
+
+void LuckyWheelScreen::OpenChoicePopup() {
+    auto* popup = StoreUi::SpawnComponent<ResourceChoosePopup>(_popup, &gameObject());
+    if (!popup) return;
+    _instantiatedPopup = popup;
+    engine::Ref<LuckyWheelScreen> self(this);
+    popup->OnClosed.Subscribe([self] {
+        if (self) self->OnPopupClosed();
+    });
+    popup->OnAfterSignature.Subscribe(
+        [self](const std::string& address, const std::string& message, const std::string& signature) {
+            if (!self) return;
+            self->_address = address;
+            self->_message = message;
+            self->_signature = signature;
+        });
+}
+
+engine::Task<void> LuckyWheelScreen::WebSpin() {
+    if (_spinButton) _spinButton->SetInteractable(false);
+    auto lifetime = Lifetime();
+    engine::Task<std::shared_ptr<FreeSpinResponse>> freeCheck =
+        APIManager::CheckFreeSpin(nullptr, ErrorHandler());
+    _freeSpinResponse = co_await freeCheck.BoundTo(lifetime);
+    if (_freeSpinResponse && _freeSpinResponse->CanSpin) {
+        engine::Task<std::shared_ptr<WheelSpinResponse>> spin =
+            APIManager::FreeSpin(WheelHandler(), ErrorHandler());
+        co_await spin.BoundTo(lifetime);
+    } else if (_signature.empty()) {
+        if (_eggToConsume) {
+            engine::Task<std::shared_ptr<WheelSpinResponse>> spin =
+                APIManager::SpinWheel(_eggToConsume->UID, WheelHandler(), ErrorHandler());
+            co_await spin.BoundTo(lifetime);
+        } else {
+            OpenChoicePopup();
+        }
+    } else {
+        engine::Task<std::shared_ptr<WheelSpinResponse>> spin =
+            APIManager::ConfirmInvestment(_address, _message, _signature, WheelHandler(), ErrorHandler());
+        co_await spin.BoundTo(lifetime);
     }
 }
 

@@ -46,6 +46,8 @@ public:
 
     void Spin();
     engine::Task<void> MobileSpin();
+    // The wallet spin flow (the web build's; nothing calls it on the phone).
+    engine::Task<void> WebSpin();
     void SetEgg(const Egg& egg);
     void SetCoinsSpin();
 
@@ -81,6 +83,7 @@ private:
     void PointerCheck();
     void KickPointer();
     void ResultStep();
+    void OpenChoicePopup();
     void OnPopupClosed();
     void OnLootboxPopupInited(LootboxRewardPopup& popup);
     void OnClosed();
@@ -107,6 +110,8 @@ private:
     std::shared_ptr<WheelSpinResponse> _wheelSpinResponse;
     std::shared_ptr<FreeSpinResponse> _freeSpinResponse;
     engine::Ref<ResourceChoosePopup> _instantiatedPopup;
+    std::string _address;
+    std::string _message;
     std::string _signature;
 
     float _wheelAngle = 0;

@@ -33,6 +33,9 @@ void ResourceChoosePopup::Awake() {
 }
 
 void ResourceChoosePopup::OnDestroy() {
+    if (_signingBridge && _signatureListener)
+        _signingBridge->OnSignatureSuccess.Unsubscribe(*_signatureListener);
+    _signatureListener.reset();
     _addressSubscription = {};
     _mobileSuccessSubscription = {};
     if (OnClosed.HasSubscribers()) OnClosed.Invoke();
@@ -49,7 +52,41 @@ engine::Routine ResourceChoosePopup::StartRoutine() {
     if (!_priceResponse) co_return;
     WritePrice();
     if (PlatformBridge* bridge = PlatformBridgeManager::Instance()) bridge->RequestUserAddress();
-    co_await AddressRoutine();
+    _addressRoutine = StartCoroutine(AddressRoutine());
+}
+
+engine::Routine ResourceChoosePopup::DelayedStaking() {
+    if (_userAddress.empty()) {
+        if (_addressRoutine) StopCoroutine(*_addressRoutine);
+        _addressRoutine.reset();
+        if (PlatformBridge* bridge = PlatformBridgeManager::Instance()) bridge->RequestUserAddress();
+        co_await AddressRoutine();
+    }
+    engine::Task<std::shared_ptr<CreateInvestmentResponse>> investment = APIManager::CreateInvestment(
+        _userAddress, nullptr, [](const std::string& message) { StoreUi::ShowError(message); });
+    _createInvestmentResponse = co_await investment;
+    if (!_createInvestmentResponse) co_return;
+    PlatformBridge* bridge = PlatformBridgeManager::Instance();
+    if (!bridge) co_return;
+    _signingBridge = bridge;
+    _signatureListener =
+        bridge->OnSignatureSuccess.Subscribe([this](const std::string& text) { OnSignatureSuccess(text); });
+    bridge->GetCustomMessageSign(_createInvestmentResponse->Message);
+}
+
+std::string ResourceChoosePopup::SignatureOf(const std::string& text) {
+    const auto comma = text.find(',');
+    std::string part = comma == std::string::npos ? text : text.substr(comma + 1);
+    return part.substr(0, part.find(' '));
+}
+
+void ResourceChoosePopup::OnSignatureSuccess(const std::string& text) {
+    if (_signingBridge && _signatureListener)
+        _signingBridge->OnSignatureSuccess.Unsubscribe(*_signatureListener);
+    _signatureListener.reset();
+    const std::string message = _createInvestmentResponse ? _createInvestmentResponse->Message : "";
+    if (OnAfterSignature.HasSubscribers()) OnAfterSignature.Invoke(_userAddress, message, SignatureOf(text));
+    engine::Object::Destroy(gameObject());
 }
 
 void ResourceChoosePopup::WritePrice() {

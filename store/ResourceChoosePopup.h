@@ -8,8 +8,10 @@
 // "EggAmount", "TotemAmount", "CloseButton".
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "client/records/CreateInvestmentResponse.h"
 #include "client/records/PriceResponse.h"
 #include "core/common/IAPICallback.h"
 #include "core/screens/Popup.h"
@@ -35,6 +37,13 @@ public:
     void Staking();
     void OnReceivedUserAddress(const std::string& address) { _userAddress = address; }
     void OnMobileSuccess();
+    // The wallet path (the web build's; nothing starts it on the phone): the address, a staking
+    // investment, the hosting page's signature of its message, then OnAfterSignature.
+    engine::Routine DelayedStaking();
+    void OnSignatureSuccess(const std::string& text);
+    // The signature in a signing result: after its first comma, up to the first blank of that part
+    // (the whole text when it has no comma).
+    static std::string SignatureOf(const std::string& text);
 
     void OnSuccess() override {}
     void OnError(const std::string& errorMessage) override;
@@ -60,6 +69,10 @@ private:
     engine::Ref<engine::Text> _totemAmount;
     std::shared_ptr<PriceResponse> _priceResponse;
     std::string _userAddress;
+    std::shared_ptr<CreateInvestmentResponse> _createInvestmentResponse;
+    std::optional<engine::RoutineHandle> _addressRoutine;
+    engine::Ref<class PlatformBridge> _signingBridge;
+    std::optional<engine::SubscriptionId> _signatureListener;
     engine::Subscription _addressSubscription;
     engine::Subscription _mobileSuccessSubscription;
 };

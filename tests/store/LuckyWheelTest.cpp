@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
+#include "core/bridge/HostPageBridge.h"
+#include "core/bridge/PlatformBridgeManager.h"
 #include "core/screens/LootboxRewardPopup.h"
 #include "core/state/ScreenEvents.h"
 #include "engine/Time.h"
@@ -244,6 +247,49 @@ TEST_F(LuckyWheelTest, WithNoSpinOpenTheButtonStaysOff) {
     EXPECT_EQ(RequestsTo(PAID_CHECK).size(), 1u);
     EXPECT_FALSE(Interactable(std::string(WHEEL) + "/SpinButton"));
     EXPECT_FALSE(UI::TryFindObject(CHOICE));
+}
+
+TEST_F(LuckyWheelTest, TheWalletPathSignsAStakingInvestmentAndConfirmsItAsTheSpin) {
+    // The web build's hosting page, scripted.
+    auto& page = engine::GameObject::Create("HostPage").AddComponent<HostPageBridge>();
+    engine::GameObject::Create("PlatformBridgeManager")
+        .AddComponent<PlatformBridgeManager>()
+        .SetMobileBridge(engine::Ref<PlatformBridge>(&page));
+    OpenSpins(false, true);
+    server.Script("POST", "/lucky-wheel/points-available/", Reply(200, "{}"));
+    server.Script("POST", "/lucky-wheel/create-investment/", Reply(200, R"({"message":"sign me"})"));
+    server.Script("POST", "/lucky-wheel/confirm-investment/", Reply(200, Reward("PTS", 25)));
+    auto& wheel = OpenWheel();
+
+    engine::Task<void> first = wheel.WebSpin();
+    ASSERT_TRUE(engine().RunUntil([&] { return first.IsDone() && Active(CHOICE); }, 2000));
+    auto& choice = UI::Find<ResourceChoosePopup>(CHOICE);
+    ASSERT_TRUE(engine().RunUntil([&] { return !page.Requests().empty(); }, 2000));
+    EXPECT_EQ(page.Requests().back().operation, "RequestUserAddress");
+    page.PaymentUserAddress("0xabc");
+    ASSERT_TRUE(
+        engine().RunUntil([&] { return !RequestsTo("/lucky-wheel/points-available/").empty(); }, 2000));
+
+    choice.StartCoroutine(choice.DelayedStaking());
+    ASSERT_TRUE(
+        engine().RunUntil([&] { return page.Requests().back().operation == "GetCustomMessageSign"; }, 2000));
+    EXPECT_EQ(page.Requests().back().arguments, (std::vector<std::string>{"sign me"}));
+    EXPECT_EQ(ResourceChoosePopup::SignatureOf("ok,0xsig123 rest"), "0xsig123");
+    page.SignMessageSuccess("ok,0xsig123 rest");
+    engine().RunFrame();
+    EXPECT_FALSE(UI::TryFindObject(CHOICE));
+    EXPECT_TRUE(Interactable(std::string(WHEEL) + "/SpinButton"));
+
+    engine::Task<void> second = wheel.WebSpin();
+    ASSERT_TRUE(engine().RunUntil([&] { return second.IsDone(); }, 2000));
+    const auto confirm = RequestsTo("/lucky-wheel/confirm-investment/");
+    ASSERT_EQ(confirm.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(confirm[0].body),
+              nlohmann::json::parse(
+                  R"({"wallet_address":"0xabc","message":"sign me","message_signature":"0xsig123"})"));
+    TurnUntilResult(wheel);
+    EXPECT_EQ(Text(std::string(RESULT) + "/Amount"), "25 PTS");
+    EXPECT_TRUE(WaitFor(dailyTasks, 1));
 }
 
 }  // namespace

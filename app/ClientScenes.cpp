@@ -19,6 +19,9 @@
 #include "engine/ui/Text.h"
 #include "menu/MenuCanvasController.h"
 #include "menu/MenuTemplates.h"
+#include "platform/purchasing/Purchasing.h"
+#include "store/DeviceStoreSetUp.h"
+#include "store/StoreTemplates.h"
 #include "store/TransactionManager.h"
 
 namespace vxc::app {
@@ -53,6 +56,9 @@ void BuildBootScene() {
     auto& phone = engine::GameObject::Create("MobileBridge", &bridges, true).AddComponent<MobileBridge>();
     bridges.AddComponent<PlatformBridgeManager>().SetMobileBridge(engine::Ref<PlatformBridge>(&phone));
     engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[4]).AddComponent<WebViewSignInManager>();
+    // The device's app store (the development one, signing with the settings' key), before
+    // the transaction manager starts its platform on it.
+    if (!platform::purchasing::Purchasing::GetDeviceStore()) DeviceStoreSetUp::Install();
     engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[5]).AddComponent<TransactionManager>();
     engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[6]).AddComponent<LoadSceneManager>();
 }
@@ -63,6 +69,8 @@ void BuildMenuScene() {
     auto& title = engine::GameObject::Create("Title", canvas, true);
     title.AddComponent<engine::Text>().SetText(ClientScenes::MENU_TITLE);
     title.SetAsFirstSibling();  // below the screens and popups
+    // Chooses the store platform when the menu starts.
+    engine::GameObject::Create("TransactionManager").AddComponent<TransactionManager>();
 }
 
 // The combat scenes have no screens, but their popups must be seen.
@@ -73,6 +81,7 @@ void BuildCombatScene() { engine::Templates::Instantiate(PlainCanvasController::
 void ClientScenes::Register() {
     ScreenTemplates::Register();
     MenuTemplates::Register();
+    StoreTemplates::Register();
     WebViewSignInManager::InstallHooks();
     engine::SceneManager::RegisterScene(SPLASH_SCENE, [](engine::Scene&) { BuildSplashScene(); });
     engine::SceneManager::RegisterScene(BOOT_SCENE, [](engine::Scene&) { BuildBootScene(); });

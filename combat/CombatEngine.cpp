@@ -7,6 +7,7 @@
 #include "client/api/APIManager.h"
 #include "combat/CombatEvents.h"
 #include "combat/MatchResultFetch.h"
+#include "combat/TutorialManager.h"
 #include "core/flow/LoadSceneManager.h"
 #include "core/match/FirestoreManager.h"
 #include "core/match/FwdStateConverter.h"
@@ -70,11 +71,14 @@ void CombatEngine::OnEnable() {
     _boonConfirmedSubscription =
         engine::Subscription(CombatEvents::OnBoonSelectionConfirmed,
                              [this](int timeRemaining) { OnBoonSelectionConfirmed(timeRemaining); });
+    _waitForTutorialCo = StartCoroutine(WaitForCombatTutorialRoutine());
 }
 
 void CombatEngine::OnDisable() {
     _boonConfirmedSubscription.Reset();
     _matchDataSubscription.Reset();
+    // The tutorial routines stop with the engine's routines; the overlay's hook goes too.
+    UnhookTutorial();
     // The routines stop with the engine; the shared turn timer must not outlive the turn.
     if (!_isTutorial && TimerManager::Exist()) {
         TimerManager::Instance()->RemoveTimerById(TimerType::Combat, TimerManager::COMBAT_TIMER_ID);
@@ -223,6 +227,10 @@ engine::Routine CombatEngine::OpponentTurnRoutine() {
         return StateIs({MatchState::Opponent_Choose_Attack, MatchState::Opponent_Attack}) || ServerEnded();
     });
     if (!ServerEnded()) {
+        if (_isTutorial) {
+            if (_botMoveCo.IsRunning()) StopCoroutine(_botMoveCo);
+            _botMoveCo = StartCoroutine(BotMoveRoutine());
+        }
         OpenTurn();
         CombatEvents::OnBeginOpponentTurnInvoke();
         co_await WaitUntil([this] {
@@ -284,6 +292,7 @@ engine::Routine CombatEngine::ActionAnimationRoutine() {
 }
 
 void CombatEngine::ChallengerDamageReceived() {
+    if (_isTutorial) ApplyDamageToChallenger();
     _challengerHealth = _matchData->HealthChallenger;
     CombatEvents::OnChallengerDamageReceivedInvoke();
     if (_challengerHealth <= 0) {
@@ -301,6 +310,7 @@ void CombatEngine::ChallengerDamageReceived() {
 }
 
 void CombatEngine::OpponentDamageReceived() {
+    if (_isTutorial) ApplyDamageToOpponent();
     _opponentHealth = _matchData->HealthOpponent;
     CombatEvents::OnOpponentDamageReceivedInvoke();
     if (_opponentHealth <= 0) {
@@ -338,7 +348,11 @@ engine::Routine CombatEngine::EndRoundRoutine() {
         return !StateIs(
             {MatchState::Opponent_Choose_Attack, MatchState::Opponent_Attack, MatchState::Opponent_Won});
     });
-    const bool boonRound = StateIs({MatchState::Choose_Boon});
+    bool boonRound = StateIs({MatchState::Choose_Boon});
+    if (_isTutorial) {
+        boonRound = TutorialEndOfRound();
+        if (boonRound) _matchData->State = MatchState::Choose_Boon;
+    }
     SetState(boonRound ? CombatState::BoonSelection : CombatState::ChallengerTurn);
 }
 
@@ -352,6 +366,8 @@ engine::Routine CombatEngine::BoonRoundRoutine() {
         StartTurnTime();
     } else {
         co_await WaitForSecondsRealtime(1.0);
+        if (_delayedBoonTimerCo.IsRunning()) StopCoroutine(_delayedBoonTimerCo);
+        _delayedBoonTimerCo = StartCoroutine(DelayedBoonTimerRoutine());
     }
     CombatEvents::OnBeginBoonSelectionRoundInvoke();
 }
@@ -360,6 +376,7 @@ void CombatEngine::OnBoonSelectionConfirmed(int timeRemaining) {
     // The panel confirms once per boon round; a confirmation the engine is not waiting for
     // (the match moved on, or is over) must not start a second turn chain.
     if (_currentState != CombatState::BoonSelection || IsMatchOver()) return;
+    if (_isTutorial) ApplyHealthBoons();
     StartChangeStateCo(timeRemaining);
     if (_isTutorial) _matchData->State = MatchState::Challenger_Choose_Attack;
     RunStateRoutine(AfterBoonConfirmedRoutine());
@@ -504,7 +521,7 @@ engine::Task<void> CombatEngine::Attack(Action action) {
             if (action == Action::SPECIAL)
                 _matchData->CooldownSpecialChallenger = alien->SpecialAttackCooldown;
         }
-        _matchData->AttackDamage = damage;
+        _matchData->AttackDamage = damage + GetUpgradedDamage(TutorialPlayerUpgrades);
         co_return;
     }
     _challengerHadDefense = _matchData->PendingDefenseChallenger;
@@ -743,6 +760,7 @@ void CombatEngine::SetArrowObjectActive(const ActionButton& button, bool active)
 
 engine::Routine CombatEngine::TutorialEndRoutine() {
     co_await WaitForSecondsRealtime(DELAY_BEFORE_GO_TO_MENU);
+    if (TutorialManager::Exist()) TutorialManager::Instance()->IsTutorialEnabled = false;
     if (LocalDataStorage* storage = Storage()) {
         storage->ResetWaitlistAndMatchData();
         if (FirebaseSolution* cloud = FirestoreManager::Instance(); cloud && storage->PlayerData) {
@@ -751,6 +769,171 @@ engine::Routine CombatEngine::TutorialEndRoutine() {
         }
     }
     if (LoadSceneManager* scenes = LoadSceneManager::Instance()) scenes->GoTutorialToMenu();
+}
+
+engine::Routine CombatEngine::WaitForCombatTutorialRoutine() {
+    co_await WaitUntil(
+        [] { return TutorialManager::Exist() && TutorialManager::Instance()->CurrentTutorial(); });
+    TutorialPlayer* current = TutorialManager::Instance()->CurrentTutorial();
+    if (!current || current->TutorialID != TutorialID::Combat) co_return;
+    UnhookTutorial();
+    _hookedTutorial = current;
+    _tutorialEndSubscription =
+        current->OnTutorialEnd.Subscribe([this](TutorialID id) { OnTutorialEnded(id); });
+}
+
+void CombatEngine::OnTutorialEnded(TutorialID tutorialID) {
+    if (tutorialID != TutorialID::Combat) return;
+    UnhookTutorial();
+    if (_matchData) _matchData->State = MatchState::Challenger_Choose_Attack;
+}
+
+void CombatEngine::UnhookTutorial() {
+    if (TutorialPlayer* hooked = _hookedTutorial.Get())
+        hooked->OnTutorialEnd.Unsubscribe(_tutorialEndSubscription);
+    _hookedTutorial = nullptr;
+    _tutorialEndSubscription = 0;
+}
+
+engine::Routine CombatEngine::BotMoveRoutine() {
+    co_await WaitForSecondsRealtime(_random->Range(0.0, BOT_MAX_THINK_SECONDS));
+    _matchData->State = MatchState::Opponent_Attack;
+    const int a = _random->Range(0, 1);
+    const int b = _random->Range(0, 1);
+    const OwnedAlien* bot = _matchData->AlienOpponentData.get();
+    int damage = 0;
+    if (b == 0 && _matchData->CooldownSpecialOpponent == 0) {
+        _matchData->CooldownSpecialOpponent = bot ? bot->SpecialAttackCooldown : 0;
+        _matchData->AttackMove = AnimationController::ATTACK_NAME_SPECIAL;
+        damage = bot ? bot->SpecialAttackDamage : 0;
+    } else if (a == 0) {
+        _matchData->AttackMove = AnimationController::ATTACK_NAME_FIRST;
+        damage = bot ? bot->FirstAttackDamage : 0;
+    } else {
+        _matchData->AttackMove = AnimationController::ATTACK_NAME_SECOND;
+        damage = bot ? bot->SecondAttackDamage : 0;
+    }
+    _matchData->AttackDamage = damage + GetUpgradedDamage(TutorialBotUpgrades);
+    if (_matchData->CooldownDefenseOpponent == 0) {
+        _matchData->CooldownDefenseOpponent = bot ? bot->DefenseCooldown : 0;
+        _opponentHadDefense = true;
+    }
+}
+
+engine::Routine CombatEngine::DelayedBoonTimerRoutine() {
+    auto lastCompleted = [] {
+        const LocalDataStorage* storage = Storage();
+        if (!storage || !storage->TutorialsCompleted ||
+            storage->TutorialsCompleted->CompletedTutorials.empty()) {
+            return std::optional<TutorialID>();
+        }
+        return std::optional<TutorialID>(storage->TutorialsCompleted->CompletedTutorials.back());
+    };
+    const TutorialID expected =
+        lastCompleted() == TutorialID::Combat ? TutorialID::BoonFirst : TutorialID::BoonSecond;
+    co_await WaitUntil([lastCompleted, expected] { return lastCompleted() == expected; });
+    co_await WaitUntil(
+        [] { return !TutorialManager::Exist() || !TutorialManager::Instance()->CurrentTutorial(); });
+    StartTurnTime();
+}
+
+int CombatEngine::DefendedDamage(int damage, int reductionPercent, bool defended) {
+    if (!defended) return damage;
+    // Exact integer rounding up: the same on every device.
+    const long long product = static_cast<long long>(damage) * reductionPercent;
+    return static_cast<int>(product >= 0 ? (product + 99) / 100 : product / 100);
+}
+
+int CombatEngine::HealOf(int health, int maxHealth, int percent) {
+    const long long missing = std::max(0, maxHealth - health);
+    return static_cast<int>((missing * percent + 99) / 100);
+}
+
+void CombatEngine::ApplyDamageToChallenger() {
+    const OwnedAlien* alien = _matchData->AlienChallengerData.get();
+    const int taken = DefendedDamage(_matchData->AttackDamage, alien ? alien->DefenseDamageReduction : 100,
+                                     _challengerHadDefense);
+    _matchData->HealthChallenger = std::max(0, _matchData->HealthChallenger - taken);
+    _challengerHadDefense = false;
+}
+
+void CombatEngine::ApplyDamageToOpponent() {
+    int taken = 0;
+    if (_roundsSinceAFK > 0) {
+        // A turn that ran out of time deals nothing; the opponent's defence waits for later.
+        _matchData->AttackDamage = 0;
+    } else {
+        const OwnedAlien* bot = _matchData->AlienOpponentData.get();
+        taken = DefendedDamage(_matchData->AttackDamage, bot ? bot->DefenseDamageReduction : 100,
+                               _opponentHadDefense);
+        _opponentHadDefense = false;
+    }
+    _matchData->HealthOpponent = std::max(0, _matchData->HealthOpponent - taken);
+}
+
+int CombatEngine::GetUpgradedDamage(const std::vector<Boon>& upgrades) const {
+    const auto damageBoons = std::count_if(upgrades.begin(), upgrades.end(), [](const Boon& boon) {
+        return boon.IsKnownType() && boon.Type == GlobalConstants::BoonType::DAMAGE;
+    });
+    return DAMAGE_BOON_BONUS * static_cast<int>(damageBoons);
+}
+
+bool CombatEngine::TutorialEndOfRound() {
+    ++_roundsPassed;
+    for (int* cooldown : {&_matchData->CooldownDefenseChallenger, &_matchData->CooldownSpecialChallenger,
+                          &_matchData->CooldownDefenseOpponent, &_matchData->CooldownSpecialOpponent}) {
+        if (*cooldown > 0) --*cooldown;
+    }
+    return _roundsPassed == 1 || _roundsPassed % 3 == 0;
+}
+
+const std::vector<Boon>& CombatEngine::TutorialBoons() {
+    static const std::vector<Boon> boons = [] {
+        std::vector<Boon> list(3);
+        list[0].Type = GlobalConstants::BoonType::DAMAGE;
+        list[0].Title = "Attack +2";
+        list[0].Uid = "first";
+        list[1].Type = GlobalConstants::BoonType::HEALTH;
+        list[1].Title = "Health +16";
+        list[1].Uid = "second";
+        list[2].Type = GlobalConstants::BoonType::HEAL;
+        list[2].Title = "Heals 28% missing HP";
+        list[2].Uid = "third";
+        return list;
+    }();
+    return boons;
+}
+
+void CombatEngine::ChooseTutorialBoon(const Boon& playerBoon) {
+    if (!_matchData) return;
+    TutorialPlayerUpgrades.push_back(playerBoon);
+    if (!_matchData->UpgradesChallenger) _matchData->UpgradesChallenger.emplace();
+    _matchData->UpgradesChallenger->push_back(playerBoon.Title);
+    const Boon& botBoon = TutorialBoons()[static_cast<std::size_t>(_random->Range(0, 2))];
+    TutorialBotUpgrades.push_back(botBoon);
+    if (!_matchData->UpgradesOpponent) _matchData->UpgradesOpponent.emplace();
+    _matchData->UpgradesOpponent->push_back(botBoon.Title);
+}
+
+void CombatEngine::ApplyHealthBoons() {
+    struct Side {
+        const std::vector<Boon>& upgrades;
+        std::int32_t& health;
+        std::int32_t& maxHealth;
+    };
+    for (Side side :
+         {Side{TutorialPlayerUpgrades, _matchData->HealthChallenger, _matchData->MaxHealthChallenger},
+          Side{TutorialBotUpgrades, _matchData->HealthOpponent, _matchData->MaxHealthOpponent}}) {
+        if (side.upgrades.empty()) continue;
+        const GlobalConstants::BoonType last = side.upgrades.back().Type;
+        if (last == GlobalConstants::BoonType::HEALTH) {
+            side.health += HEALTH_BOON_AMOUNT;
+            side.maxHealth += HEALTH_BOON_AMOUNT;
+        } else if (last == GlobalConstants::BoonType::HEAL) {
+            side.health = std::min(side.maxHealth,
+                                   side.health + HealOf(side.health, side.maxHealth, HEAL_BOON_PERCENT));
+        }
+    }
 }
 
 }  // namespace vxc

@@ -29,8 +29,11 @@
 #include <vector>
 
 #include "combat/AnimationController.h"
+#include "combat/CombatRandom.h"
+#include "combat/TutorialPlayer.h"
 #include "core/common/GlobalConstants.h"
 #include "core/common/IAPICallback.h"
+#include "core/common/TutorialID.h"
 #include "core/match/Boon.h"
 #include "core/match/MatchData.h"
 #include "core/match/MatchState.h"
@@ -116,6 +119,26 @@ public:
     std::vector<Boon> TutorialPlayerUpgrades;
     std::vector<Boon> TutorialBotUpgrades;
 
+    // Tutorial match: the three boons offered in every boon round, in order.
+    static constexpr int DAMAGE_BOON_BONUS = 2;
+    static constexpr int HEALTH_BOON_AMOUNT = 16;
+    static constexpr int HEAL_BOON_PERCENT = 28;
+    static constexpr double BOT_MAX_THINK_SECONDS = 3.0;
+    static const std::vector<Boon>& TutorialBoons();
+    // The player's boon of a tutorial boon round (the boons panel's choice) and the scripted
+    // opponent's, drawn from the three: each appended to its side's boons and titles.
+    void ChooseTutorialBoon(const Boon& playerBoon);
+    // Where the scripted opponent draws its chances (a seeded one in tests).
+    void SetRandom(std::unique_ptr<CombatRandom> random) { _random = std::move(random); }
+    int RoundsPassed() const { return _roundsPassed; }
+    int RoundsSinceAFK() const { return _roundsSinceAFK; }
+
+    // The share of `damage` a defender takes with `reductionPercent` when it defended, rounded
+    // up exactly: ceil(damage * percent / 100). Undefended, all of it.
+    static int DefendedDamage(int damage, int reductionPercent, bool defended);
+    // The heal of `percent` of the missing health, rounded up exactly.
+    static int HealOf(int health, int maxHealth, int percent);
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -191,6 +214,17 @@ private:
 
     // Tutorial match (local rules).
     engine::Routine TutorialEndRoutine();
+    engine::Routine WaitForCombatTutorialRoutine();
+    void OnTutorialEnded(TutorialID tutorialID);
+    void UnhookTutorial();
+    engine::Routine BotMoveRoutine();
+    engine::Routine DelayedBoonTimerRoutine();
+    void ApplyDamageToChallenger();
+    void ApplyDamageToOpponent();
+    int GetUpgradedDamage(const std::vector<Boon>& upgrades) const;
+    // Counts the round and lowers the cooldowns; true when a boon round follows.
+    bool TutorialEndOfRound();
+    void ApplyHealthBoons();
 
     ActionButton _buttons[4];  // first, second, special, defence
     engine::Ref<AnimationController> _animationController;
@@ -224,6 +258,12 @@ private:
     // The live end whose winner the fetched result tells (Default_Loss).
     bool _endFromResult = false;
     bool _challengerWon = false;
+    std::unique_ptr<CombatRandom> _random = std::make_unique<CombatRandom>();
+    engine::Ref<TutorialPlayer> _hookedTutorial;
+    engine::SubscriptionId _tutorialEndSubscription = 0;
+    engine::RoutineHandle _waitForTutorialCo;
+    engine::RoutineHandle _botMoveCo;
+    engine::RoutineHandle _delayedBoonTimerCo;
     engine::Subscription _boonConfirmedSubscription;
     engine::Subscription _matchDataSubscription;
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/common/TimeUtils.h"
 #include "core/screens/BaseCanvasController.h"
 #include "core/screens/BaseScreen.h"
 #include "core/screens/BattleArenaRewardScreen.h"
@@ -166,10 +167,10 @@ std::string ScreenManager::RunningMaintenanceText(const MaintenanceData& mainten
         std::string now = fmt::format("{:02}:{:02}", local.hour, local.minute);
         return ReplaceAll(maintenance.CustomMessageAfter, CURRENT_TIME_PLACEHOLDER, now);
     }
-    // The start's clock time is the maintenance's wall-clock time: no zone conversion.
+    // The start's device-local clock time: as written when it names no zone.
     std::string end;
     if (maintenance.Start) {
-        end = FormatGeneral(date::floor<Seconds>(*maintenance.Start) +
+        end = FormatGeneral(date::floor<Seconds>(TimeUtils::LocalClock(*maintenance.Start)) +
                             std::chrono::minutes(maintenance.Duration));
     }
     return fmt::format(MESSAGE_MAINTENANCE_RUNNING, TimeColorHex(), end);
@@ -178,7 +179,9 @@ std::string ScreenManager::RunningMaintenanceText(const MaintenanceData& mainten
 std::string ScreenManager::PlannedMaintenanceText(const MaintenanceData& maintenance) const {
     if (!maintenance.CustomMessageBefore.empty()) return maintenance.CustomMessageBefore;
     std::string color = TimeColorHex();
-    std::string start = maintenance.Start ? FormatGeneral(date::floor<Seconds>(*maintenance.Start)) : "";
+    std::string start = maintenance.Start
+                            ? FormatGeneral(date::floor<Seconds>(TimeUtils::LocalClock(*maintenance.Start)))
+                            : "";
     return MESSAGE_MAINTENANCE_PLANNED_START + ("<color=#" + color + ">" + start + "</color>") +
            MESSAGE_MAINTENANCE_PLANNED_MIDDLE +
            fmt::format(MESSAGE_MAINTENANCE_PLANNED_DURATION, color, maintenance.Duration) +

@@ -8,6 +8,7 @@
 #include "core/screens/BaseScreen.h"
 #include "core/screens/BattleArenaRewardScreen.h"
 #include "core/screens/ErrorPopup.h"
+#include "core/screens/LootboxRewardPopup.h"
 #include "core/screens/PlainCanvasController.h"
 #include "core/screens/UserItemRewardPopup.h"
 #include "engine/Templates.h"
@@ -43,6 +44,7 @@ void ScreenTemplates::Register() {
     PlainCanvasController::RegisterTemplate();
     ErrorPopup::RegisterTemplate();
     UserItemRewardPopup::RegisterTemplate();
+    LootboxRewardPopup::RegisterTemplate();
     BattleArenaRewardScreen::RegisterTemplate();
     AlienDetailPopup::RegisterTemplate();
     AlienHealingPopup::RegisterTemplate();

@@ -1,7 +1,10 @@
 #include "engine/ui/Input.h"
 
+#include <cstdint>
 #include <map>
 #include <stdexcept>
+
+#include "engine/Time.h"
 
 namespace vxc::engine {
 namespace {
@@ -9,6 +12,7 @@ namespace {
 struct InputState {
     std::vector<Touch> touches;
     std::map<std::string, float, std::less<>> axes;
+    std::map<int, std::int64_t> buttonDownFrames;
 };
 
 InputState& State() {
@@ -36,6 +40,14 @@ float Input::GetAxis(const std::string& name) {
 }
 
 void Input::SetAxis(const std::string& name, float value) { State().axes[name] = value; }
+
+bool Input::GetMouseButtonDown(int button) {
+    auto& frames = State().buttonDownFrames;
+    auto it = frames.find(button);
+    return it != frames.end() && it->second == Time::frameCount();
+}
+
+void Input::PressMouseButton(int button) { State().buttonDownFrames[button] = Time::frameCount() + 1; }
 
 void Input::Reset() { State() = InputState{}; }
 

@@ -31,6 +31,11 @@ public:
     static float GetAxis(const std::string& name);
     static void SetAxis(const std::string& name, float value);
 
+    // Mouse buttons (0 = primary): GetMouseButtonDown is true during the one frame in which the
+    // button went down. PressMouseButton puts a press down for the next frame that begins.
+    static bool GetMouseButtonDown(int button);
+    static void PressMouseButton(int button);
+
     static void Reset();
 };
 

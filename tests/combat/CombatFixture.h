@@ -103,6 +103,7 @@ protected:
             << R"("}],"EnvironmentDomains":[],"RequestConnectTimeoutSeconds":2.0,"RequestTimeoutSeconds":5.0})";
         Assets::SetDirectory(_assets);
         APIManager::ResetForTesting();
+        APIManager::InstallServerCallHooks();
         _server.Script("GET", "/maintenance/variables/", Reply(200, R"({"turn_timeout":30})"));
 
         _db = std::make_shared<platform::docdb::InMemoryDocumentDatabase>();

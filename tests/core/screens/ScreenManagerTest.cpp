@@ -91,10 +91,11 @@ protected:
             std::nullopt);
     }
 
+    // The start as the server writes it: without a zone unless `zoned`.
     void SetMaintenance(std::optional<std::chrono::system_clock::time_point> start, int duration,
-                        std::string before = "", std::string after = "") {
+                        std::string before = "", std::string after = "", bool zoned = false) {
         auto data = std::make_shared<MaintenanceData>();
-        data->Start = start;
+        if (start) data->Start = platform::json::DateTime{*start, zoned};
         data->Duration = duration;
         data->CustomMessageBefore = std::move(before);
         data->CustomMessageAfter = std::move(after);
@@ -223,6 +224,9 @@ TEST_F(ScreenManagerTest, RunningMaintenanceShowsItsEndInTheTimeColour) {
 
     SetMaintenance(At(date::sys_days{date::year{2024} / 12 / 31}, 23h), 90);
     EXPECT_EQ(ShownText(PopupType::Maintenance), head + "<color=#" + C + ">1/1/2025 12:30:00 AM</color>");
+    // A start written with a zone is shown at the device's clock: 08:00Z is 10:00 here.
+    SetMaintenance(At(date::sys_days{date::year{2024} / 1 / 5}, 8h), 90, "", "", true);
+    EXPECT_EQ(ShownText(PopupType::Maintenance), head + "<color=#" + C + ">1/5/2024 11:30:00 AM</color>");
 
     // No start known: no end, and no crash.
     SetMaintenance(std::nullopt, 90);

@@ -473,11 +473,15 @@ TEST_F(WidgetsTest, ATaskRowShowsItsProgressInTheCompletedColourOnceDone) {
         engine::Object::DestroyImmediate(&root);
     }
 
-    // A row without widgets still takes its task.
+    // A row without widgets still takes its task, and its colour follows the task's state.
     auto& bare = engine::GameObject::Create("Bare").AddComponent<DailyTask>();
-    TaskData done;
-    done.Completed = true;
-    bare.Init(done);
+    bare.SetCompletedColor(engine::Color(0.0f, 0.0f, 1.0f, 1.0f));
+    TaskData task;
+    task.Completed = true;
+    bare.Init(task);
+    EXPECT_EQ(bare.ColorHex(), "0000FF");
+    task.Completed = false;
+    bare.Init(task);
     EXPECT_EQ(bare.ColorHex(), "FFFFFF");
 }
 

@@ -1,0 +1,83 @@
+#include "combat/ConfirmSurrender.h"
+
+#include "client/api/APIManager.h"
+#include "core/screens/ScreenManager.h"
+#include "core/state/LocalDataStorage.h"
+#include "engine/GameObject.h"
+#include "engine/Templates.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace vxc {
+
+void ConfirmSurrender::SetButtons(engine::Button* confirmButton, engine::Button* cancelButton,
+                                  engine::Button* closeButton) {
+    _confirmButton = confirmButton;
+    _cancelButton = cancelButton;
+    _closeButton = closeButton;
+}
+
+engine::Task<void> ConfirmSurrender::Surrender() {
+    SetButtonsInteractable(false);
+    const LocalDataStorage* storage = LocalDataStorage::Instance();
+    std::string matchId = storage && storage->CachedAPIData ? storage->CachedAPIData->MatchUid : "";
+    // The popup may be gone when the reply comes: the callbacks hold it by handle.
+    engine::Ref<ConfirmSurrender> self(this);
+    co_await APIManager::Surrender(
+        std::move(matchId),
+        [self] {
+            if (self) self->OnSuccess();
+        },
+        [self](const std::string& error) {
+            if (self) self->OnError(error);
+        });
+}
+
+void ConfirmSurrender::OnSuccess() {
+    SetButtonsInteractable(true);
+    Close();
+}
+
+void ConfirmSurrender::OnError(const std::string& errorMessage) {
+    SetButtonsInteractable(true);
+    if (ScreenManager* screens = ScreenManager::Instance())
+        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
+}
+
+void ConfirmSurrender::SetButtonsInteractable(bool interactable) {
+    for (const auto& button : {_confirmButton, _cancelButton, _closeButton}) {
+        if (button) button->SetInteractable(interactable);
+    }
+}
+
+void ConfirmSurrender::RegisterTemplate() {
+    engine::Templates::Register(TEMPLATE_NAME, [](engine::GameObject& holder) -> engine::GameObject& {
+        auto& root = engine::GameObject::Create(TEMPLATE_NAME, &holder, true);
+        auto& popup = root.AddComponent<ConfirmSurrender>();
+        engine::GameObject::Create("Text", &root, true).AddComponent<engine::Text>().SetText(QUESTION);
+        auto button = [&root](const char* name, const char* label) -> engine::Button& {
+            auto& object = engine::GameObject::Create(name, &root, true);
+            object.AddComponent<engine::Image>();
+            auto& widget = object.AddComponent<engine::Button>();
+            engine::GameObject::Create("Label", &object, true).AddComponent<engine::Text>().SetText(label);
+            return widget;
+        };
+        auto& confirm = button("ConfirmButton", "SURRENDER");
+        auto& cancel = button("CancelButton", "CANCEL");
+        auto& close = button("CloseButton", "X");
+        engine::Ref<ConfirmSurrender> self(&popup);
+        confirm.onClick.Subscribe([self] {
+            if (self) self->Surrender();
+        });
+        cancel.onClick.Subscribe([self] {
+            if (self) self->Close();
+        });
+        close.onClick.Subscribe([self] {
+            if (self) self->Close();
+        });
+        popup.SetButtons(&confirm, &cancel, &close);
+        return root;
+    });
+}
+
+}  // namespace vxc

@@ -1,9 +1,11 @@
 #include "app/ClientScenes.h"
 
+#include "account/AccountTemplates.h"
 #include "collection/CollectionTemplates.h"
 #include "account/SplashHostBridge.h"
 #include "account/SplashSequencePlayer.h"
 #include "account/WebViewSignInManager.h"
+#include "combat/TutorialManager.h"
 #include "core/audio/AudioManager.h"
 #include "core/bridge/MobileBridge.h"
 #include "core/bridge/PlatformBridgeManager.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "menu/MenuCanvasController.h"
 #include "menu/MenuTemplates.h"
+#include "menu/TutorialGate.h"
 #include "platform/purchasing/Purchasing.h"
 #include "store/DeviceStoreSetUp.h"
 #include "store/StoreTemplates.h"
@@ -70,18 +73,35 @@ void BuildMenuScene() {
     auto& title = engine::GameObject::Create("Title", canvas, true);
     title.AddComponent<engine::Text>().SetText(ClientScenes::MENU_TITLE);
     title.SetAsFirstSibling();  // below the screens and popups
-    // Chooses the store platform when the menu starts.
-    engine::GameObject::Create("TransactionManager").AddComponent<TransactionManager>();
 }
 
 // The combat scenes have no screens, but their popups must be seen.
 void BuildCombatScene() { engine::Templates::Instantiate(PlainCanvasController::TEMPLATE_NAME); }
 
+// The menu's gates reach the tutorial overlays through the tutorial manager: spawn, then follow
+// the current overlay's end once.
+bool SpawnTutorial(TutorialID tutorialId, TutorialGate::OnTutorialEnd onEnd) {
+    TutorialManager* manager = TutorialManager::Instance();
+    if (manager == nullptr) return false;
+    manager->InstantiateTutorial(tutorialId, false);
+    TutorialPlayer* current = manager->CurrentTutorial();
+    if (current == nullptr) return false;
+    auto subscription = std::make_shared<engine::SubscriptionId>(0);
+    engine::Ref<TutorialPlayer> overlay(*current);
+    *subscription = current->OnTutorialEnd.Subscribe([overlay, subscription, onEnd](TutorialID ended) {
+        if (TutorialPlayer* player = overlay.Get()) player->OnTutorialEnd.Unsubscribe(*subscription);
+        if (onEnd) onEnd(ended);
+    });
+    return true;
+}
+
 }  // namespace
 
 void ClientScenes::Register() {
+    TutorialGate::Spawn = SpawnTutorial;
     ScreenTemplates::Register();
     MenuTemplates::Register();
+    AccountTemplates::Register();
     StoreTemplates::Register();
     CollectionTemplates::Register();
     WebViewSignInManager::InstallHooks();

@@ -1,26 +1,62 @@
 #include "app/ClientScenes.h"
 
-#include "core/LoadSceneManager.h"
-#include "core/LocalDataStorage.h"
-#include "core/MenuCanvasController.h"
-#include "core/PlainCanvasController.h"
-#include "core/ScreenTemplates.h"
+#include "account/SplashHostBridge.h"
+#include "account/SplashSequencePlayer.h"
+#include "account/WebViewSignInManager.h"
+#include "core/audio/AudioManager.h"
+#include "core/bridge/MobileBridge.h"
+#include "core/bridge/PlatformBridgeManager.h"
+#include "core/flow/LoadSceneManager.h"
+#include "core/screens/PlainCanvasController.h"
+#include "core/screens/ScreenManager.h"
+#include "core/screens/ScreenTemplates.h"
+#include "core/state/LocalDataStorage.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "menu/MenuCanvasController.h"
+#include "menu/MenuTemplates.h"
 
 namespace vxc::app {
+
+const char* const ClientScenes::BOOT_MANAGERS[6] = {"LocalDataStorage",     "ScreenManager",
+                                                    "AudioManager",         "PlatformBridgeManager",
+                                                    "WebViewSignInManager", "LoadSceneManager"};
+
 namespace {
 
+void BuildSplashScene() {
+    // The hand-over receiver, and the sequence player, whose object starts inactive.
+    auto& bridge = engine::GameObject::Create("SplashHostBridge").AddComponent<SplashHostBridge>();
+    auto& player = engine::GameObject::Create("SplashSequencePlayer");
+    player.SetActive(false);
+    auto& sequence = player.AddComponent<SplashSequencePlayer>();
+    auto& image = ScreenTemplates::AddImage(player, "SplashImage");
+    auto& caption = ScreenTemplates::AddText(player, "SplashText");
+    auto& black = ScreenTemplates::AddImage(player, "BlackBackground");
+    auto& skip = ScreenTemplates::AddButton(player, "SkipButton", "SKIP", [] {});
+    auto* skipText = skip.gameObject().GetChild(0).GetComponent<engine::Text>();
+    sequence.SetWidgets(&image, &black, &caption, skipText, &skip);
+    bridge.SetSplashSequencePlayer(&sequence);
+}
+
 void BuildBootScene() {
-    // The managers' start-up: the stored settings first, then the move to the menu.
-    engine::GameObject::Create("LocalDataStorage").AddComponent<LocalDataStorage>();
-    engine::GameObject::Create("LoadSceneManager").AddComponent<LoadSceneManager>();
+    // The managers' start-up: the stored settings first, the move to the menu last.
+    engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[0]).AddComponent<LocalDataStorage>();
+    engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[1]).AddComponent<ScreenManager>();
+    engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[2]).AddComponent<AudioManager>();
+    auto& bridges = engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[3]);
+    auto& phone = engine::GameObject::Create("MobileBridge", &bridges, true).AddComponent<MobileBridge>();
+    bridges.AddComponent<PlatformBridgeManager>().SetMobileBridge(engine::Ref<PlatformBridge>(&phone));
+    engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[4]).AddComponent<WebViewSignInManager>();
+    engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[5]).AddComponent<LoadSceneManager>();
 }
 
 void BuildMenuScene() {
-    // The menu canvas makes the screens and hosts the popups.
+    // The menu canvas makes the screens, hosts the popups and signs the player in.
     engine::GameObject* canvas = engine::Templates::Instantiate(MenuCanvasController::TEMPLATE_NAME);
     auto& title = engine::GameObject::Create("Title", canvas, true);
     title.AddComponent<engine::Text>().SetText(ClientScenes::MENU_TITLE);
@@ -34,6 +70,9 @@ void BuildCombatScene() { engine::Templates::Instantiate(PlainCanvasController::
 
 void ClientScenes::Register() {
     ScreenTemplates::Register();
+    MenuTemplates::Register();
+    WebViewSignInManager::InstallHooks();
+    engine::SceneManager::RegisterScene(SPLASH_SCENE, [](engine::Scene&) { BuildSplashScene(); });
     engine::SceneManager::RegisterScene(BOOT_SCENE, [](engine::Scene&) { BuildBootScene(); });
     engine::SceneManager::RegisterScene(MENU_SCENE, [](engine::Scene&) { BuildMenuScene(); });
     engine::SceneManager::RegisterScene(COMBAT_SCENE, [](engine::Scene&) { BuildCombatScene(); });

@@ -1,20 +1,31 @@
 #pragma once
-// The client's scenes as this headless build has them: the boot scene holds the managers,
-// whose start-up moves on to the menu scene; the menu scene shows its canvas, which makes the
-// screens and hosts the popups; the combat scenes carry a plain canvas for their popups.
+// The client's scenes as this headless build has them: the splash scene plays the pictures and
+// takes the hosting page's refresh token; the boot scene holds the managers, whose start-up moves
+// on to the menu scene; the menu scene shows its canvas, which makes the screens, hosts the popups
+// and signs the player in; the combat scenes carry a plain canvas for their popups.
+//
+// The boot scene's managers, in creation order: LocalDataStorage (the stored settings first),
+// ScreenManager, AudioManager, PlatformBridgeManager with the phone bridge, WebViewSignInManager,
+// then LoadSceneManager (whose start-up moves to the menu). The timers, the heartbeat and the
+// match-document sync join when there is a server for them.
 
 namespace vxc::app {
 
 class ClientScenes {
 public:
+    static constexpr const char* SPLASH_SCENE = "SplashScene";
     static constexpr const char* BOOT_SCENE = "BootScene";
     static constexpr const char* MENU_SCENE = "MenuScene_Mobile";
     static constexpr const char* COMBAT_SCENE = "CombatScene_Mobile";
     static constexpr const char* TUTORIAL_SCENE = "TutorialCombatScene_Mobile";
     static constexpr const char* MENU_TITLE = "VXC";
 
-    // Registers the scenes' builders and the screen templates with the current engine.
+    // Registers the scenes' builders and the screen templates with the current engine, and points
+    // the platform bridge at the web-view sign-in.
     static void Register();
+
+    // The object names of the boot scene's managers, in creation order.
+    static const char* const BOOT_MANAGERS[6];
 };
 
 }  // namespace vxc::app

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "app/ClientScenes.h"
-#include "core/SecureStorage.h"
+#include "core/persistence/SecureStorage.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
@@ -39,7 +39,8 @@ bool ParseArguments(int argc, char** argv, Options& options) {
         std::string_view value = argv[++i];
         if (argument == "--frames") {
             auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.frames);
-            if (error != std::errc() || end != value.data() + value.size() || options.frames < 0) return false;
+            if (error != std::errc() || end != value.data() + value.size() || options.frames < 0)
+                return false;
         } else if (argument == "--data-dir" && !value.empty()) {
             options.dataDir = value;
         } else {

@@ -1,23 +1,34 @@
-# One static library per folder (its own .cpp files, not those of sub-folders), and one
-# GoogleTest executable per library, whose tests are named and labelled after the layer
-# ("engine.", "platform.", ...), so `ctest -L engine` runs one layer.
+# One static library per folder (its own .cpp files, not those of sub-folders, unless
+# RECURSE is given), and one GoogleTest executable per library, whose tests are named and
+# labelled after the layer ("engine.", "platform.", ...), so `ctest -L engine` runs one layer.
 
+# vxc_library(<name> <folder> [RECURSE])
 function(vxc_library name folder)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  cmake_parse_arguments(arg "RECURSE" "" "" ${ARGN})
+  set(glob GLOB)
+  if(arg_RECURSE)
+    set(glob GLOB_RECURSE)
+  endif()
+  file(${glob} sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 
-# vxc_test_executable(<tests sub-folder> <label> <libraries...>)
+# vxc_test_executable(<tests sub-folder> <label> [RECURSE] <libraries...>)
 function(vxc_test_executable folder label)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  cmake_parse_arguments(arg "RECURSE" "" "" ${ARGN})
+  set(glob GLOB)
+  if(arg_RECURSE)
+    set(glob GLOB_RECURSE)
+  endif()
+  file(${glob} sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT sources)
     return()
   endif()
   string(REPLACE "/" "_" target ${folder})
   set(target ${target}_tests)
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARGN} vxc_test_support GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${arg_UNPARSED_ARGUMENTS} vxc_test_support GTest::gmock GTest::gtest_main)
   # Tests that do not choose a data directory of their own write under the build tree,
   # never into the user's home.
   gtest_discover_tests(${target}

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "client/services/HttpTransport.h"
-#include "core/ServerCallHooks.h"
-#include "core/TimerServerCalls.h"
-#include "core/VXCSettings.h"
+#include "core/assets/VXCSettings.h"
+#include "core/common/ServerCallHooks.h"
+#include "core/timers/TimerServerCalls.h"
 #include "platform/http/HttpClient.h"
 
 namespace vxc {

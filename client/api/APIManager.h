@@ -42,10 +42,10 @@
 #include "client/services/ShopService.h"
 #include "client/services/SkillTreeService.h"
 #include "client/services/TransactionService.h"
-#include "core/AlienData.h"
-#include "core/BattleArenaData.h"
-#include "core/DailyTaskData.h"
-#include "core/TimeData.h"
+#include "core/gamedata/BattleArenaData.h"
+#include "core/gamedata/DailyTaskData.h"
+#include "core/gamedata/TimeData.h"
+#include "core/records/AlienData.h"
 #include "engine/Task.h"
 
 namespace vxc {

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "core/PlayerOnboardData.h"
+#include "core/records/PlayerOnboardData.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/ui/InputField.h"

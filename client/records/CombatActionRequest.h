@@ -3,7 +3,7 @@
 
 #include <tuple>
 
-#include "core/GlobalConstants.h"
+#include "core/common/GlobalConstants.h"
 #include "platform/json/Field.h"
 
 namespace vxc {

@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "core/GlobalConstants.h"
+#include "core/common/GlobalConstants.h"
 #include "platform/json/Field.h"
 
 namespace vxc {

@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "client/records/LuckyWheelRewardType.h"
-#include "core/Egg.h"
+#include "core/records/Egg.h"
 #include "platform/json/Field.h"
 
 namespace vxc {

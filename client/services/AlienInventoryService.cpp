@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "client/records/EggPatchRequest.h"
-#include "core/DataEvents.h"
-#include "core/LocalDataStorage.h"
-#include "core/TimerManager.h"
+#include "core/state/DataEvents.h"
+#include "core/state/LocalDataStorage.h"
+#include "core/timers/TimerManager.h"
 #include "platform/json/Mapper.h"
 
 namespace vxc {

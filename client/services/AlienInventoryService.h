@@ -23,10 +23,10 @@
 #include <utility>
 
 #include "client/services/BaseService.h"
-#include "core/AlienData.h"
-#include "core/Egg.h"
-#include "core/EggData.h"
-#include "core/OwnedAlien.h"
+#include "core/records/AlienData.h"
+#include "core/records/Egg.h"
+#include "core/records/EggData.h"
+#include "core/records/OwnedAlien.h"
 #include "engine/Task.h"
 
 namespace vxc {

@@ -1,9 +1,10 @@
 #include "client/services/BaseService.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "client/services/UrlOrigin.h"
-#include "core/LocalDataStorage.h"
+#include "core/state/LocalDataStorage.h"
 #include "engine/Log.h"
 
 namespace vxc {
@@ -96,7 +97,8 @@ engine::Task<ServiceReply> RunRequest(std::string baseUrl, bool enableAPIMocking
     while (true) {
         if (attempt >= limit) {
             BaseService::HandleError(
-                fmt::format(fmt::runtime(BaseService::ATTEMPTS_EXHAUSTED), endpoint, attempt), onError);
+                fmt::format(fmt::runtime(BaseService::ATTEMPTS_EXHAUSTED), endpoint, attempt), onError,
+                FailureKind::Unreachable);
             co_return ServiceReply{};
         }
         ++attempt;
@@ -141,7 +143,7 @@ engine::Task<ServiceReply> RunRequest(std::string baseUrl, bool enableAPIMocking
             } else {
                 BaseService::HandleError(fmt::format(fmt::runtime(BaseService::ATTEMPT_FAILED), attempt,
                                                      reply.description, reply.body),
-                                         onError);
+                                         onError, result.Failure());
             }
         } catch (...) {
             callbackFault = std::current_exception();
@@ -184,9 +186,30 @@ engine::Task<ServiceReply> BaseService::SendRequestAsync(std::string endpoint, s
 }
 
 void BaseService::HandleError(const std::string& errorMessage, const OnError& onError) {
-    if (!errorMessage.empty()) engine::Debug::LogError(errorMessage);
-    if (onError) onError(errorMessage);
+    HandleError(errorMessage, onError, FailureKind::None);
 }
+
+namespace {
+// The kind of the report whose onError runs; main thread only, like every request.
+FailureKind currentFailureKind = FailureKind::None;
+}  // namespace
+
+void BaseService::HandleError(const std::string& errorMessage, const OnError& onError, FailureKind kind) {
+    if (!errorMessage.empty()) engine::Debug::LogError(errorMessage);
+    CallOnError(onError, errorMessage, kind);
+}
+
+void BaseService::CallOnError(const OnError& onError, const std::string& errorMessage, FailureKind kind) {
+    if (!onError) return;
+    // Restored also when onError throws, and for reports nested inside it.
+    struct Restore {
+        FailureKind previous;
+        ~Restore() { currentFailureKind = previous; }
+    } restore{std::exchange(currentFailureKind, kind)};
+    onError(errorMessage);
+}
+
+FailureKind BaseService::CurrentFailureKind() { return currentFailureKind; }
 
 std::string BaseService::FailureText(std::string_view operation, std::string_view detail) const {
     return "[" + _name + "] " + std::string(operation) + ": " + std::string(detail);

@@ -132,6 +132,13 @@ public:
     // The single error reporter: the error log when the text is not empty, then onError when
     // given (also with the empty text). A fault of onError reaches the caller.
     static void HandleError(const std::string& errorMessage, const OnError& onError);
+    // The same for a failure of the given kind, which onError reads through CurrentFailureKind.
+    static void HandleError(const std::string& errorMessage, const OnError& onError, FailureKind kind);
+    // Calls onError (when given) with the text, unlogged, as a failure of the given kind.
+    static void CallOnError(const OnError& onError, const std::string& errorMessage, FailureKind kind);
+    // The kind of the failure whose onError runs now; None outside one (and for the reports
+    // that name no kind, such as the argument checks).
+    static FailureKind CurrentFailureKind();
 
     // The message of a caught fault ("Unknown exception" when it carries none).
     static std::string FaultMessage(std::exception_ptr fault);
@@ -245,11 +252,11 @@ engine::Task<std::shared_ptr<T>> BaseService::ParseReply(engine::Task<ServiceRep
                                                          ReplyRules rules) {
     ServiceReply reply = co_await exchange;
     if (!reply.Body || reply.Body->empty()) {
-        HandleError(prefix + std::string(rules.Empty), onError);
+        HandleError(prefix + std::string(rules.Empty), onError, reply.Failure());
         co_return nullptr;
     }
     if (!reply.Succeeded && !rules.ReadsErrorBody) {
-        HandleError(prefix + fmt::format(fmt::runtime(rules.Failed), reply.Status), onError);
+        HandleError(prefix + fmt::format(fmt::runtime(rules.Failed), reply.Status), onError, reply.Failure());
         co_return nullptr;
     }
     std::shared_ptr<T> record;
@@ -270,11 +277,11 @@ engine::Task<std::shared_ptr<T>> BaseService::ParseReply(engine::Task<ServiceRep
     if (fault || !readError.empty()) {
         std::string detail = std::string(rules.Fault) + (fault ? FaultMessage(fault) : readError);
         if (rules.FaultWithResponse) detail += DETAIL_WITH_RESPONSE + *reply.Body;
-        HandleError(prefix + detail, onError);
+        HandleError(prefix + detail, onError, reply.Failure());
         co_return nullptr;
     }
     if (!record) {
-        HandleError(prefix + std::string(rules.Null), onError);
+        HandleError(prefix + std::string(rules.Null), onError, reply.Failure());
         co_return nullptr;
     }
     co_return record;

@@ -5,9 +5,9 @@
 
 #include "client/records/LeaderboardDataRequest.h"
 #include "client/services/UrlOrigin.h"
-#include "core/LocalDataStorage.h"
-#include "core/ScreenManager.h"
-#include "core/TimerManager.h"
+#include "core/screens/ScreenManager.h"
+#include "core/state/LocalDataStorage.h"
+#include "core/timers/TimerManager.h"
 #include "platform/json/Mapper.h"
 
 namespace vxc {

@@ -29,9 +29,9 @@
 #include <vector>
 
 #include "client/services/BaseService.h"
-#include "core/BattleArenaData.h"
-#include "core/BattleArenaRewards.h"
-#include "core/LeaderboardData.h"
+#include "core/gamedata/BattleArenaData.h"
+#include "core/gamedata/BattleArenaRewards.h"
+#include "core/gamedata/LeaderboardData.h"
 #include "engine/Task.h"
 
 namespace vxc {

@@ -6,10 +6,10 @@
 #include "client/records/BoonSelectionRequest.h"
 #include "client/records/CombatActionRequest.h"
 #include "client/records/MatchesFwdRequest.h"
-#include "core/BattleArenaModeData.h"
-#include "core/FirestoreManager.h"
-#include "core/LocalDataStorage.h"
-#include "core/WaitlistData.h"
+#include "core/match/BattleArenaModeData.h"
+#include "core/match/FirestoreManager.h"
+#include "core/match/WaitlistData.h"
+#include "core/state/LocalDataStorage.h"
 #include "platform/json/Mapper.h"
 
 namespace vxc {
@@ -70,14 +70,12 @@ engine::Task<std::shared_ptr<MatchResultData>> CombatService::GetMatchResult(
     return ReadResult(
         SendRequestAsync(WithId(ENDPOINT_MATCH_RESULT, matchId), "", std::string(MethodName(Method::GET)),
                          nullptr, nullptr, ERROR_MATCH_RESULT),
-        FailureText(OPERATION, ""), _refreshes, std::move(onSuccess), std::move(onError));
+        FailureText(OPERATION, ""), matchId, _refreshes, std::move(onSuccess), std::move(onError));
 }
 
-engine::Task<std::shared_ptr<MatchResultData>> CombatService::ReadResult(engine::Task<ServiceReply> exchange,
-                                                                         std::string prefix,
-                                                                         Refreshes refreshes,
-                                                                         OnResult<MatchResultData> onSuccess,
-                                                                         OnError onError) {
+engine::Task<std::shared_ptr<MatchResultData>> CombatService::ReadResult(
+    engine::Task<ServiceReply> exchange, std::string prefix, std::string matchId, Refreshes refreshes,
+    OnResult<MatchResultData> onSuccess, OnError onError) {
     ServiceReply reply = co_await exchange;
     if (!reply.Body || reply.Body->empty()) {
         HandleError(prefix + DETAIL_RESPONSE_EMPTY, onError);
@@ -97,7 +95,7 @@ engine::Task<std::shared_ptr<MatchResultData>> CombatService::ReadResult(engine:
             record = std::make_shared<MatchResultData>(std::move(read).Value());
             LocalDataStorage* storage = LocalDataStorage::Instance();
             if (storage == nullptr || !storage->PlayerData) throw std::runtime_error("No client state");
-            storage->PlayerData->SetMatchResultData(record);
+            storage->PlayerData->SetMatchResultData(record, matchId);
             storage->ResetWaitlistAndMatchData();
             if (FirebaseSolution* cloud = FirestoreManager::Instance()) {
                 const auto& account = storage->PlayerData->GetPlayerOnboardData();

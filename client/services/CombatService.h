@@ -9,7 +9,8 @@
 //
 // GetMatchResult: GET "/matches/<id>/result/". An empty reply, a failed exchange (status 400 or
 // above) or a null record reports "[CombatService] GetMatchResult: <detail>", changes nothing and
-// completes null. Otherwise it stores PlayerData.MatchResultData, resets the waiting list and the
+// completes null. Otherwise it stores PlayerData.MatchResultData with the match id it was fetched
+// for (so a surrender result is known to be this match's), resets the waiting list and the
 // live match (LocalDataStorage.ResetWaitlistAndMatchData), drops the player's waiting-list
 // document, awaits the refresh chain (aliens, eggs, daily tasks, battle arenas), then calls
 // onSuccess and completes with the record. A fault from the read on reports
@@ -25,8 +26,8 @@
 #include <utility>
 
 #include "client/services/BaseService.h"
-#include "core/GlobalConstants.h"
-#include "core/MatchResultData.h"
+#include "core/common/GlobalConstants.h"
+#include "core/records/MatchResultData.h"
 #include "engine/Task.h"
 
 namespace vxc {
@@ -87,7 +88,8 @@ public:
 
 private:
     static engine::Task<std::shared_ptr<MatchResultData>> ReadResult(engine::Task<ServiceReply> exchange,
-                                                                     std::string prefix, Refreshes refreshes,
+                                                                     std::string prefix, std::string matchId,
+                                                                     Refreshes refreshes,
                                                                      OnResult<MatchResultData> onSuccess,
                                                                      OnError onError);
 

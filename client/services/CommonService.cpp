@@ -4,8 +4,8 @@
 
 #include "client/records/LeaderboardDataRequest.h"
 #include "client/services/UrlOrigin.h"
-#include "core/LocalDataStorage.h"
-#include "core/TimerManager.h"
+#include "core/state/LocalDataStorage.h"
+#include "core/timers/TimerManager.h"
 
 namespace vxc {
 namespace {

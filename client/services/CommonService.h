@@ -24,11 +24,11 @@
 #include <utility>
 
 #include "client/services/BaseService.h"
-#include "core/DailyTaskData.h"
-#include "core/LeaderboardData.h"
-#include "core/MaintenanceData.h"
-#include "core/PlayerProfileData.h"
-#include "core/TimeData.h"
+#include "core/gamedata/DailyTaskData.h"
+#include "core/gamedata/LeaderboardData.h"
+#include "core/gamedata/MaintenanceData.h"
+#include "core/gamedata/TimeData.h"
+#include "core/records/PlayerProfileData.h"
 #include "engine/Task.h"
 
 namespace vxc {

@@ -3,7 +3,7 @@
 #include "client/records/ConfirmInvestmentPayload.h"
 #include "client/records/LuckyWheelSpinRequest.h"
 #include "client/records/PointsAvailableRequest.h"
-#include "core/LocalDataStorage.h"
+#include "core/state/LocalDataStorage.h"
 #include "platform/json/Mapper.h"
 
 namespace vxc {

@@ -5,10 +5,10 @@
 
 #include "client/records/AlienSelectRequest.h"
 #include "client/records/MatchRequest.h"
-#include "core/FirestoreManager.h"
-#include "core/GlobalConstants.h"
-#include "core/LocalDataStorage.h"
-#include "core/MatchData.h"
+#include "core/common/GlobalConstants.h"
+#include "core/match/FirestoreManager.h"
+#include "core/match/MatchData.h"
+#include "core/state/LocalDataStorage.h"
 #include "engine/Log.h"
 #include "platform/json/Mapper.h"
 

@@ -39,10 +39,10 @@
 #include <utility>
 
 #include "client/services/BaseService.h"
-#include "core/BetDetail.h"
-#include "core/GameStatusData.h"
-#include "core/UserDetails.h"
-#include "core/WaitlistData.h"
+#include "core/gamedata/BetDetail.h"
+#include "core/gamedata/GameStatusData.h"
+#include "core/match/WaitlistData.h"
+#include "core/records/UserDetails.h"
 #include "engine/Task.h"
 
 namespace vxc {

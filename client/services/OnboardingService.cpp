@@ -7,7 +7,7 @@
 #include "client/records/SetUsernameErrorResponse.h"
 #include "client/records/UserSetFirstAlien.h"
 #include "client/records/UserSetUsername.h"
-#include "core/LocalDataStorage.h"
+#include "core/state/LocalDataStorage.h"
 #include "engine/Log.h"
 #include "platform/json/Mapper.h"
 

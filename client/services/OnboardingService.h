@@ -40,7 +40,7 @@
 #include "client/records/UserOnboardingInfoResponse.h"
 #include "client/records/UserSetRegion.h"
 #include "client/services/BaseService.h"
-#include "core/Alien.h"
+#include "core/records/Alien.h"
 #include "engine/Task.h"
 
 namespace vxc {

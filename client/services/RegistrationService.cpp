@@ -16,11 +16,11 @@
 #include "client/records/UserLoginRequest.h"
 #include "client/records/UserRegistrationRequest.h"
 #include "client/records/UserVerificationRegistrationRequest.h"
-#include "core/FirestoreManager.h"
-#include "core/GlobalConstants.h"
-#include "core/LocalDataStorage.h"
-#include "core/PlatformBridgeManager.h"
-#include "core/TimerManager.h"
+#include "core/bridge/PlatformBridgeManager.h"
+#include "core/common/GlobalConstants.h"
+#include "core/match/FirestoreManager.h"
+#include "core/state/LocalDataStorage.h"
+#include "core/timers/TimerManager.h"
 #include "engine/Log.h"
 #include "platform/json/Json.h"
 #include "platform/json/JsonText.h"
@@ -64,7 +64,7 @@ engine::Task<Account> AcceptAccount(engine::Task<ServiceReply> exchange, AcceptR
                                     OnRecord<PlayerOnboardData> onSuccess, BaseService::OnError onError) {
     const ServiceReply reply = co_await exchange;
     if (!reply.Body || reply.Body->empty()) {
-        BaseService::HandleError(rules.Empty, onError);
+        BaseService::HandleError(rules.Empty, onError, reply.Failure());
         co_return nullptr;
     }
     if (!rules.Reading.empty()) engine::Debug::Log(rules.Reading);
@@ -121,7 +121,9 @@ engine::Task<Account> AcceptAccount(engine::Task<ServiceReply> exchange, AcceptR
         case Outcome::Accepted:
             co_return record;
         case Outcome::Refused:
-            BaseService::HandleError(rules.Refused, onError);
+            // A reply without its token is the server's refusal; a failed exchange is what it was.
+            BaseService::HandleError(rules.Refused, onError,
+                                     reply.Succeeded ? FailureKind::Refused : reply.Failure());
             break;
         case Outcome::NoPlayerData:
             BaseService::HandleError(rules.NoPlayerData, onError);
@@ -130,14 +132,14 @@ engine::Task<Account> AcceptAccount(engine::Task<ServiceReply> exchange, AcceptR
             BaseService::HandleError(
                 rules.Prefix + rules.Separator +
                     fmt::format(fmt::runtime(BaseService::DETAIL_REQUEST_FAILED), reply.Status),
-                onError);
+                onError, reply.Failure());
             break;
         case Outcome::Messages:
             BaseService::HandleError(rules.Prefix + rules.Separator + detail, nullptr);
-            if (onError) onError(detail);
+            BaseService::CallOnError(onError, detail, FailureKind::Refused);
             break;
         case Outcome::Fault:
-            BaseService::HandleError(rules.Fault + detail, onError);
+            BaseService::HandleError(rules.Fault + detail, onError, FailureKind::ServerError);
             break;
     }
     co_return nullptr;

@@ -52,7 +52,7 @@
 #include "client/records/TwitterInitResponse.h"
 #include "client/records/UserDetailsResponse.h"
 #include "client/services/BaseService.h"
-#include "core/PlayerOnboardData.h"
+#include "core/records/PlayerOnboardData.h"
 #include "engine/Task.h"
 
 namespace vxc {

@@ -1,7 +1,7 @@
 #include "client/services/ShopService.h"
 
-#include "core/LocalDataStorage.h"
-#include "core/ScreenManager.h"
+#include "core/screens/ScreenManager.h"
+#include "core/state/LocalDataStorage.h"
 
 namespace vxc {
 namespace {

@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "client/services/BaseService.h"
-#include "core/CoinPackItem.h"
-#include "core/ShopRaritySection.h"
-#include "core/ShopRewards.h"
+#include "core/gamedata/CoinPackItem.h"
+#include "core/gamedata/ShopRaritySection.h"
+#include "core/gamedata/ShopRewards.h"
 #include "engine/Task.h"
 
 namespace vxc {

@@ -12,18 +12,18 @@ void WebView::Load(const std::string& url) {
     }
 }
 
-void WebView::FinishLoad() {
+void WebView::FinishLoad(int statusCode) {
     if (!_loading) return;
     _loading = false;
     if (_onPageFinished) {
         auto callback = _onPageFinished;
-        callback(_url);
+        callback(statusCode, _url);
     }
 }
 
-void WebView::Navigate(const std::string& url) {
+void WebView::Navigate(const std::string& url, int statusCode) {
     Load(url);
-    FinishLoad();
+    FinishLoad(statusCode);
 }
 
 }  // namespace vxc::platform::webview

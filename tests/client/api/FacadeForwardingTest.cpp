@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "client/api/APIManager.h"
-#include "core/Assets.h"
-#include "core/LocalDataStorage.h"
-#include "core/TimerServerCalls.h"
+#include "core/assets/Assets.h"
+#include "core/state/LocalDataStorage.h"
+#include "core/timers/TimerServerCalls.h"
 #include "engine/Log.h"
 #include "engine/Task.h"
 #include "tests/client/services/ServiceFixture.h"
-#include "tests/core/StateFixture.h"
+#include "tests/core/state/StateFixture.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace vxc::testing {

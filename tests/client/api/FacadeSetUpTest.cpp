@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "client/api/APIManager.h"
-#include "core/Assets.h"
+#include "core/assets/Assets.h"
 #include "engine/Log.h"
-#include "tests/core/StateFixture.h"
+#include "tests/core/state/StateFixture.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace vxc::testing {

@@ -8,15 +8,15 @@
 
 #include "client/api/APIManager.h"
 #include "client/api/APIManagerTest.h"
-#include "core/Assets.h"
-#include "core/PlayerOnboardData.h"
+#include "core/assets/Assets.h"
+#include "core/records/PlayerOnboardData.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "platform/json/Mapper.h"
-#include "tests/core/StateFixture.h"
+#include "tests/core/state/StateFixture.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace vxc::testing {

@@ -9,9 +9,9 @@
 
 #include "client/services/AlienInventoryService.h"
 #include "client/services/BattleArenaService.h"
-#include "core/DataEvents.h"
-#include "core/LocalDataStorage.h"
-#include "core/TimerManager.h"
+#include "core/state/DataEvents.h"
+#include "core/state/LocalDataStorage.h"
+#include "core/timers/TimerManager.h"
 #include "engine/DeviceClock.h"
 #include "engine/Event.h"
 #include "tests/client/services/ServiceFixture.h"

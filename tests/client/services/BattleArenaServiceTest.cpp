@@ -8,18 +8,19 @@
 #include <vector>
 
 #include "client/services/BattleArenaService.h"
-#include "core/BattleArenaRewardScreen.h"
-#include "core/DataEvents.h"
-#include "core/GlobalConstants.h"
-#include "core/LocalDataStorage.h"
-#include "core/MenuCanvasController.h"
-#include "core/ScreenEvents.h"
-#include "core/ScreenTemplates.h"
-#include "core/TimerManager.h"
+#include "core/common/GlobalConstants.h"
+#include "core/screens/BattleArenaRewardScreen.h"
+#include "core/screens/ScreenTemplates.h"
+#include "core/state/DataEvents.h"
+#include "core/state/LocalDataStorage.h"
+#include "core/state/ScreenEvents.h"
+#include "core/timers/TimerManager.h"
 #include "engine/Event.h"
 #include "engine/SceneManager.h"
 #include "engine/Templates.h"
 #include "engine/ui/UI.h"
+#include "menu/MenuCanvasController.h"
+#include "menu/MenuTemplates.h"
 #include "tests/client/services/ServiceFixture.h"
 
 namespace vxc::testing {
@@ -205,6 +206,7 @@ TEST_F(BattleArenaServiceTest, EachLeaderboardPageReplacesTheStoredOneAndAnError
 
 TEST_F(BattleArenaServiceTest, EachRewardOpensItsPopupInListOrderOnTheMainMenu) {
     ScreenTemplates::Register();
+    MenuTemplates::Register();
     RegisterClientScenes(
         {{MENU_SCENE, [] { engine::Templates::Instantiate(MenuCanvasController::TEMPLATE_NAME); }}});
     auto load = engine::SceneManager::LoadSceneAsync(MENU_SCENE, engine::LoadSceneMode::Additive);

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "client/services/CombatService.h"
-#include "core/BattleArenaModeData.h"
-#include "core/LocalDataStorage.h"
-#include "core/WaitlistData.h"
+#include "core/match/BattleArenaModeData.h"
+#include "core/match/WaitlistData.h"
+#include "core/state/LocalDataStorage.h"
 #include "engine/PlayerPrefs.h"
 #include "tests/client/services/ServiceFixture.h"
-#include "tests/core/MatchTestSupport.h"
+#include "tests/core/match/MatchTestSupport.h"
 
 namespace vxc::testing {
 namespace {
@@ -112,6 +112,7 @@ TEST_F(CombatServiceTest, MatchResultStoresResetsAndRefreshesInOrder) {
     EXPECT_TRUE(result->Won);
     EXPECT_EQ(handed, result);
     EXPECT_EQ(Storage().PlayerData->GetMatchResultData(), result);
+    EXPECT_EQ(Storage().PlayerData->GetMatchResultMatchUid(), "m1") << "kept beside the result";
     EXPECT_FALSE(Storage().FirestoreData->GetWaitlistData()->Match);
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("WaitlistData"));
     EXPECT_EQ(refreshed, (std::vector<std::string>{"aliens", "eggs", "tasks", "arenas"}));

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "client/services/CommonService.h"
-#include "core/DataEvents.h"
-#include "core/LocalDataStorage.h"
-#include "core/TimerManager.h"
+#include "core/state/DataEvents.h"
+#include "core/state/LocalDataStorage.h"
+#include "core/timers/TimerManager.h"
 #include "engine/Event.h"
 #include "tests/client/services/ServiceFixture.h"
 

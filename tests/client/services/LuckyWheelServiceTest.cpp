@@ -12,8 +12,8 @@
 #include "client/api/APIManager.h"
 #include "client/services/AlienInventoryService.h"
 #include "client/services/LuckyWheelService.h"
-#include "core/Assets.h"
-#include "core/LocalDataStorage.h"
+#include "core/assets/Assets.h"
+#include "core/state/LocalDataStorage.h"
 #include "tests/client/services/ServiceFixture.h"
 
 namespace vxc::testing {

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "client/services/MatchmakingService.h"
-#include "core/BattleArenaData.h"
-#include "core/FirebaseAndroidSolution.h"
-#include "core/FirebaseWebglSolution.h"
-#include "core/FirestoreManager.h"
-#include "core/LocalDataStorage.h"
+#include "core/gamedata/BattleArenaData.h"
+#include "core/match/FirebaseAndroidSolution.h"
+#include "core/match/FirebaseWebglSolution.h"
+#include "core/match/FirestoreManager.h"
+#include "core/state/LocalDataStorage.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "platform/docdb/InMemoryDocumentDatabase.h"
 #include "tests/client/services/ServiceFixture.h"
-#include "tests/core/MatchTestSupport.h"
+#include "tests/core/match/MatchTestSupport.h"
 
 namespace vxc::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "client/services/BaseService.h"
-#include "core/LocalDataStorage.h"
+#include "core/state/LocalDataStorage.h"
 #include "engine/PlayerPrefs.h"
 #include "tests/client/services/ServiceFixture.h"
 

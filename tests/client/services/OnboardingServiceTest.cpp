@@ -11,9 +11,9 @@
 
 #include "client/api/APIManager.h"
 #include "client/services/OnboardingService.h"
-#include "core/Assets.h"
-#include "core/LocalDataStorage.h"
-#include "core/ServerCallHooks.h"
+#include "core/assets/Assets.h"
+#include "core/common/ServerCallHooks.h"
+#include "core/state/LocalDataStorage.h"
 #include "tests/client/services/ServiceFixture.h"
 
 namespace vxc::testing {

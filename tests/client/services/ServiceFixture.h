@@ -15,15 +15,15 @@
 
 #include "client/services/BaseService.h"
 #include "client/services/HttpTransport.h"
-#include "core/LocalDataStorage.h"
-#include "core/PlayerOnboardData.h"
+#include "core/records/PlayerOnboardData.h"
+#include "core/state/LocalDataStorage.h"
 #include "engine/Log.h"
 #include "engine/Task.h"
 #include "platform/json/Field.h"
 #include "platform/json/Json.h"
 #include "platform/json/JsonText.h"
 #include "platform/json/Mapper.h"
-#include "tests/core/StateFixture.h"
+#include "tests/core/state/StateFixture.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace vxc::testing {

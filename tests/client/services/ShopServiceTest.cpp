@@ -9,15 +9,16 @@
 
 #include "client/api/APIManager.h"
 #include "client/services/ShopService.h"
-#include "core/DataEvents.h"
-#include "core/LocalDataStorage.h"
-#include "core/MenuCanvasController.h"
-#include "core/ScreenEvents.h"
-#include "core/ScreenTemplates.h"
+#include "core/screens/ScreenTemplates.h"
+#include "core/state/DataEvents.h"
+#include "core/state/LocalDataStorage.h"
+#include "core/state/ScreenEvents.h"
 #include "engine/Event.h"
 #include "engine/SceneManager.h"
 #include "engine/Templates.h"
 #include "engine/ui/UI.h"
+#include "menu/MenuCanvasController.h"
+#include "menu/MenuTemplates.h"
 #include "tests/client/services/ServiceFixture.h"
 
 namespace vxc::testing {
@@ -187,6 +188,7 @@ protected:
     void SetUp() override {
         ShopServiceTest::SetUp();
         ScreenTemplates::Register();
+        MenuTemplates::Register();
         RegisterClientScenes(
             {{MENU_SCENE, [] { engine::Templates::Instantiate(MenuCanvasController::TEMPLATE_NAME); }}});
         auto load = engine::SceneManager::LoadSceneAsync(MENU_SCENE, engine::LoadSceneMode::Additive);

@@ -1,0 +1,120 @@
+#include "combat/AnimationStrategyBase.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/audio/AudioManager.h"
+#include "engine/Templates.h"
+#include "engine/Time.h"
+#include "engine/ui/Tween.h"
+
+namespace vxc {
+
+AnimationStrategyBase::~AnimationStrategyBase() {
+    if (_attackAnimation) {
+        _attackAnimation->OnAnimationFinished.Unsubscribe(_finishedSubscription);
+        engine::Tween::Kill(_attackAnimation->gameObject());
+        engine::Object::Destroy(&_attackAnimation->gameObject());
+    }
+}
+
+void AnimationStrategyBase::OnAnimationFinished() {
+    if (_attackAnimation) _attackAnimation->OnAnimationFinished.Unsubscribe(_finishedSubscription);
+    _animationPlaying = false;
+    _attackAnimation = nullptr;
+}
+
+bool AnimationStrategyBase::Open(const AttackData& attackData, engine::Transform& parent) {
+    if (attackData.Steps.empty() || attackData.AnimationTemplate.empty()) return false;
+    engine::GameObject* effect =
+        engine::Templates::Instantiate(attackData.AnimationTemplate, &parent.gameObject());
+    if (!effect) return false;
+    auto* animation = effect->GetComponent<AttackAnimation>();
+    if (!animation) {
+        engine::Object::Destroy(effect);
+        return false;
+    }
+    _animationPlaying = true;
+    _attackAnimation = animation;
+    _finishedSubscription = animation->OnAnimationFinished.Subscribe([this] { OnAnimationFinished(); });
+    _openedAt = engine::Time::time();
+    return true;
+}
+
+engine::GameObject* AnimationStrategyBase::Effect() const {
+    return _attackAnimation ? &_attackAnimation->gameObject() : nullptr;
+}
+
+engine::Transform* AnimationStrategyBase::EffectTransform() const {
+    return _attackAnimation ? &_attackAnimation->transform() : nullptr;
+}
+
+engine::Routine AnimationStrategyBase::WaitForTheEnd() {
+    const double bound = (_attackAnimation ? _attackAnimation->ClipLength() : 0.0) + END_GRACE_SECONDS;
+    const double openedAt = _openedAt;
+    co_await engine::WaitUntil(
+        [this, bound, openedAt] { return !_animationPlaying || engine::Time::time() - openedAt >= bound; });
+    DestroyEffect();
+    _animationPlaying = false;
+}
+
+void AnimationStrategyBase::DestroyEffect() {
+    if (!_attackAnimation) return;
+    _attackAnimation->OnAnimationFinished.Unsubscribe(_finishedSubscription);
+    engine::Tween::Kill(_attackAnimation->gameObject());
+    engine::Object::Destroy(&_attackAnimation->gameObject());
+    _attackAnimation = nullptr;
+}
+
+void AnimationStrategyBase::PlaySound(const AttackAnimationStep& step) {
+    if (step.SoundType == SoundType::None) return;
+    if (AudioManager* audio = AudioManager::Instance()) audio->Play(step.SoundType);
+}
+
+void AnimationStrategyBase::SetTrigger(AttackAnimation* effect, const AttackAnimationStep& step) {
+    if (effect && !step.AnimationTrigger.empty()) effect->SetTrigger(step.AnimationTrigger);
+}
+
+engine::Vector3 AnimationStrategyBase::ScaleOf(const AttackAnimationStep& step, bool isAttacking) {
+    return isAttacking ? step.AttackScale : step.TakeDamageScale;
+}
+
+engine::Vector3 AnimationStrategyBase::StartOf(const AttackAnimationStep& step, bool isAttacking) {
+    return isAttacking ? step.AttackStartPosition : step.TakeDamageStartPosition;
+}
+
+engine::Vector3 AnimationStrategyBase::EndOf(const AttackAnimationStep& step, bool isAttacking) {
+    return isAttacking ? step.AttackEndPosition : step.TakeDamageEndPosition;
+}
+
+engine::Quaternion AnimationStrategyBase::StartRotationOf(const AttackAnimationStep& step, bool isAttacking) {
+    return isAttacking ? step.AttackStartRotation : step.TakeDamageStartRotation;
+}
+
+float AnimationStrategyBase::AimAngle(const engine::Transform& attacker, const engine::Transform& defender) {
+    engine::Vector3 d = defender.position() - attacker.position();
+    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (length <= 0.00001f) return 0.0f;
+    d = d * (1.0f / length);
+    return std::atan2(d.y, d.x) * 180.0f / std::numbers::pi_v<float>;
+}
+
+engine::Quaternion AnimationStrategyBase::AimRotation(const engine::Transform& attacker,
+                                                      const engine::Transform& defender) {
+    return engine::Quaternion::Euler({0, 0, AimAngle(attacker, defender)});
+}
+
+engine::Vector3 AnimationStrategyBase::Midpoint(const engine::Transform& a, const engine::Transform& b) {
+    const engine::Vector3 pa = a.position();
+    const engine::Vector3 pb = b.position();
+    return {(pa.x + pb.x) / 2.0f, (pa.y + pb.y) / 2.0f, 0.0f};
+}
+
+void AnimationStrategyBase::MoveTo(engine::Vector3 end, float seconds, bool linear) {
+    engine::Transform* effect = EffectTransform();
+    if (!effect) return;
+    auto tween = engine::Tween::LocalMove(*effect, end, seconds);
+    if (linear) tween.SetEase(engine::Ease::Linear);
+}
+
+}  // namespace vxc

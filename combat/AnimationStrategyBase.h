@@ -1,0 +1,73 @@
+#pragma once
+// AnimationStrategyBase: what the nine strategies share: the effect made from the attack data's
+// template and bound to (OnAnimationFinished ends a wait for the end), the step values by
+// direction (the Attack... values when the local alien attacks, the TakeDamage... values when it
+// is hit), the aim towards the defender, the step's sound.
+//
+// A strategy lives for one Play, inside the routine that plays it. When that routine is stopped
+// (the engine's next state, the scene going) the strategy goes with it and destroys the effect
+// still alive, so no effect outlives its sequence. A wait for the end lasts at most the effect's
+// clip length plus END_GRACE_SECONDS from the opening: an effect whose clip never calls back is
+// destroyed then, so a missing clip event cannot stall a match. Data without steps, or a template
+// that cannot be made, plays nothing.
+
+#include <memory>
+#include <string>
+
+#include "combat/AttackAnimation.h"
+#include "combat/IAnimationStrategy.h"
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+
+namespace vxc {
+
+class AnimationStrategyBase : public IAnimationStrategy {
+public:
+    static constexpr double END_GRACE_SECONDS = 0.5;
+
+    AnimationStrategyBase() = default;
+    AnimationStrategyBase(const AnimationStrategyBase&) = delete;
+    AnimationStrategyBase& operator=(const AnimationStrategyBase&) = delete;
+    ~AnimationStrategyBase() override;
+
+    // The effect's end: unbinds, marks the animation over and forgets the effect.
+    void OnAnimationFinished();
+
+protected:
+    // The common opening: `_animationPlaying` set, the effect made from the template under
+    // `parent` (keeping the template's local placement) and bound. False when nothing could be
+    // made; the strategy then plays nothing.
+    bool Open(const AttackData& attackData, engine::Transform& parent);
+    engine::GameObject* Effect() const;
+    engine::Transform* EffectTransform() const;
+    // Waits until the effect ended itself, within its clip length plus END_GRACE_SECONDS.
+    engine::Routine WaitForTheEnd();
+    // Destroys the effect at once (for the strategies that end it themselves).
+    void DestroyEffect();
+
+    static void PlaySound(const AttackAnimationStep& step);
+    static void SetTrigger(AttackAnimation* effect, const AttackAnimationStep& step);
+    static engine::Vector3 ScaleOf(const AttackAnimationStep& step, bool isAttacking);
+    static engine::Vector3 StartOf(const AttackAnimationStep& step, bool isAttacking);
+    static engine::Vector3 EndOf(const AttackAnimationStep& step, bool isAttacking);
+    static engine::Quaternion StartRotationOf(const AttackAnimationStep& step, bool isAttacking);
+    // Degrees about z from the attacker towards the defender (0 when they are at one place).
+    static float AimAngle(const engine::Transform& attacker, const engine::Transform& defender);
+    static engine::Quaternion AimRotation(const engine::Transform& attacker,
+                                          const engine::Transform& defender);
+    // The x and y of the two aliens' world positions averaged, z 0.
+    static engine::Vector3 Midpoint(const engine::Transform& a, const engine::Transform& b);
+    // A move of the effect's local position to `end` over `seconds`.
+    void MoveTo(engine::Vector3 end, float seconds, bool linear = false);
+
+    engine::Ref<AttackAnimation> _attackAnimation;
+    bool _animationPlaying = false;
+
+private:
+    engine::SubscriptionId _finishedSubscription = 0;
+    double _openedAt = 0;
+};
+
+}  // namespace vxc

@@ -1,9 +1,0 @@
-#include "core/AuthEvents.h"
-
-namespace vxc {
-
-void AuthEvents::OnReceivedRefreshTokenInvoke(const std::string& refreshToken) {
-    OnReceivedRefreshToken.Invoke(refreshToken);
-}
-
-}  // namespace vxc

@@ -1,0 +1,35 @@
+#include "core/assets/VXCSettings.h"
+
+#include <stdexcept>
+
+#include "core/assets/Assets.h"
+#include "engine/Log.h"
+
+namespace vxc {
+namespace {
+
+std::string NameOf(VXCSettings::Environment environment) {
+    if (const auto name = platform::json::MemberName(environment)) return std::string(*name);
+    return std::to_string(static_cast<std::int32_t>(environment));
+}
+
+}  // namespace
+
+VXCSettings VXCSettings::Load() { return Assets::Load<VXCSettings>(ASSET_NAME); }
+
+std::string VXCSettings::GetDomainByEnvironment(Environment environment) const {
+    if (const auto* domain = FindEntry(EnvironmentDomains, environment)) return *domain;
+    engine::Debug::LogError(ERROR_NOT_CONFIGURED + NameOf(environment));
+    return "";
+}
+
+std::string VXCSettings::GetCurrentDomain() const { return GetDomainByEnvironment(_currentEnvironment); }
+
+const std::string& VXCSettings::GetAPIEndpoint(Environment environment) const {
+    const auto* endpoint = FindEntry(APIEndpoints, environment);
+    if (endpoint == nullptr || endpoint->empty())
+        throw std::out_of_range(ERROR_NOT_CONFIGURED + NameOf(environment));
+    return *endpoint;
+}
+
+}  // namespace vxc

@@ -1,0 +1,9 @@
+#include "core/state/AuthEvents.h"
+
+namespace vxc {
+
+void AuthEvents::OnReceivedRefreshTokenInvoke(const std::string& refreshToken) {
+    OnReceivedRefreshToken.Invoke(refreshToken);
+}
+
+}  // namespace vxc

@@ -1,0 +1,72 @@
+#include "core/widgets/WidgetTemplates.h"
+
+#include "core/screens/ScreenTemplates.h"
+#include "core/timers/AlienHealProgressBar.h"
+#include "core/timers/TimerDisplay.h"
+#include "core/widgets/AlienSlot.h"
+#include "core/widgets/ButtonHighlight.h"
+#include "core/widgets/EggSelectSlot.h"
+#include "core/widgets/PassScrollToParent.h"
+#include "engine/GameObject.h"
+#include "engine/Templates.h"
+#include "engine/ui/Button.h"
+
+namespace vxc {
+
+namespace {
+
+constexpr char ALIEN_SLOT[] = "AlienSlot";
+constexpr char EGG_SELECT_SLOT[] = "EggSelectSlot";
+
+engine::GameObject& BuildAlienSlot(engine::GameObject& holder) {
+    auto& root = engine::GameObject::Create(ALIEN_SLOT, &holder, true);
+    auto& button = root.AddComponent<engine::Button>();
+    auto& highlight = root.AddComponent<ButtonHighlight>();
+    auto& slot = root.AddComponent<AlienSlot>();
+    auto& highlightObject = engine::GameObject::Create("Highlight", &root, true);
+    highlightObject.SetActive(false);
+    highlight.SetHighlight(&highlightObject);
+
+    slot.SetSlotIcon(&ScreenTemplates::AddImage(root, "SlotIcon"));
+    slot.SetAdditionalImages({&ScreenTemplates::AddImage(root, "Picture")});
+    slot.SetAlienShadow(&ScreenTemplates::AddImage(root, "Shadow"));
+    slot.SetSlotText(&ScreenTemplates::AddText(root, "SlotText"));
+
+    auto& healTimeText = ScreenTemplates::AddText(root, "HealTime");
+    auto& healTime = healTimeText.gameObject().AddComponent<TimerDisplay>();
+    healTime.SetTimerText(&healTimeText);
+    slot.SetHealTime(&healTime);
+
+    auto& healBarObject = engine::GameObject::Create("HealBar", &root, true);
+    auto& healBar = healBarObject.AddComponent<AlienHealProgressBar>();
+    healBar.SetFilledBar(&ScreenTemplates::AddImage(healBarObject, "Fill"));
+    slot.SetProgressBar(&healBar);
+
+    slot.SetHighlight(&highlight);
+    slot.SetButton(&button);
+    slot.SetMaterials(WidgetTemplates::GRAYSCALE_MATERIAL, "");
+    slot.SetLockedImage(Sprite{WidgetTemplates::LOCKED_SPRITE});
+    return root;
+}
+
+engine::GameObject& BuildEggSelectSlot(engine::GameObject& holder) {
+    auto& root = engine::GameObject::Create(EGG_SELECT_SLOT, &holder, true);
+    auto& button = root.AddComponent<engine::Button>();
+    auto& pass = root.AddComponent<PassScrollToParent>();
+    auto& slot = root.AddComponent<EggSelectSlot>();
+    slot.SetSlotIcon(&ScreenTemplates::AddImage(root, "SlotIcon"));
+    slot.SetAdditionalImages({&ScreenTemplates::AddImage(root, "Picture")});
+    slot.SetEggName(&ScreenTemplates::AddText(root, "EggName"));
+    slot.SetButton(&button);
+    slot.SetPassScrollToParent(&pass);
+    return root;
+}
+
+}  // namespace
+
+void WidgetTemplates::Register() {
+    engine::Templates::Register(ALIEN_SLOT, BuildAlienSlot);
+    engine::Templates::Register(EGG_SELECT_SLOT, BuildEggSelectSlot);
+}
+
+}  // namespace vxc

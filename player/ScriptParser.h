@@ -1,0 +1,42 @@
+#pragma once
+// ScriptParser: reads a play script, one step a line.
+//
+//   # a comment; blank lines are skipped
+//   press PATH [SECONDS]             tap, once the widget is usable (default bound 10 s)
+//   type PATH "TEXT" [SECONDS]
+//   choose PATH INDEX [SECONDS]
+//   drag PATH DX DY [MOVES]
+//   scroll PATH DX DY
+//   wait screen PATH [SECONDS]       default bound 10 s
+//   wait text "TEXT" [SECONDS]
+//   dump
+//   repeat N until screen PATH       run the block until the condition holds, at most N
+//   repeat N until text "TEXT"       times (the condition is checked before each round)
+//     ...
+//   end
+//   try STEP                         the step may time out without ending the run
+//
+// Words are separated by blanks; a word in double quotes may hold blanks, and a backslash
+// in it takes the next character as it is (a quote, a backslash). "{name}" in a path or
+// text is replaced when the step runs; what is printed keeps "{name}", so a secret given
+// as a placeholder never reaches the output.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "player/Step.h"
+
+namespace vxc::player {
+
+class ScriptParser {
+public:
+    static constexpr double DEFAULT_TIMEOUT_SECONDS = 10;
+
+    // The steps of the script; on a malformed line, none and `error` says which line and why.
+    static std::vector<Step> Parse(std::string_view script, std::string& error);
+    // One line of a script typed by hand (no block steps across lines).
+    static bool ParseLine(std::string_view line, Step& step, std::string& error);
+};
+
+}  // namespace vxc::player

@@ -1,0 +1,208 @@
+#include "player/StepRunner.h"
+
+#include <fmt/format.h>
+
+#include "engine/Engine.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/Time.h"
+#include "engine/ui/UI.h"
+
+namespace vxc::player {
+
+using engine::UI;
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string Timeout(const Step& step) { return fmt::format(" {:g}", step.timeoutSeconds); }
+
+}  // namespace
+
+std::string Describe(const Step& step) {
+    std::string prefix = step.optional ? "try " : "";
+    switch (step.kind) {
+        case StepKind::Press:
+            return prefix + "press " + step.path;
+        case StepKind::Type:
+            return prefix + "type " + step.path + " " + Quoted(step.text);
+        case StepKind::Choose:
+            return prefix + fmt::format("choose {} {}", step.path, step.index);
+        case StepKind::Drag:
+            return prefix + fmt::format("drag {} {:g} {:g} {}", step.path, step.dx, step.dy, step.count);
+        case StepKind::Scroll:
+            return prefix + fmt::format("scroll {} {:g} {:g}", step.path, step.dx, step.dy);
+        case StepKind::WaitScreen:
+            return prefix + "wait screen " + step.path + Timeout(step);
+        case StepKind::WaitText:
+            return prefix + "wait text " + Quoted(step.text) + Timeout(step);
+        case StepKind::Dump:
+            return prefix + "dump";
+        case StepKind::Repeat: {
+            const Step& until = step.until.front();
+            std::string condition =
+                until.kind == StepKind::WaitScreen ? "screen " + until.path : "text " + Quoted(until.text);
+            return prefix + fmt::format("repeat {} until {}", step.count, condition);
+        }
+    }
+    return prefix;
+}
+
+StepRunner::StepRunner(std::ostream& out) : _out(out) {}
+
+void StepRunner::SetVariable(const std::string& name, std::string value) {
+    _variables[name] = std::move(value);
+}
+
+void StepRunner::SetResolver(Resolver resolver) { _resolver = std::move(resolver); }
+
+bool StepRunner::Run(const std::vector<Step>& steps) {
+    for (const Step& step : steps)
+        if (!RunStep(step)) return false;
+    return true;
+}
+
+bool StepRunner::ScreenShows(const std::string& path) {
+    engine::GameObject* object = UI::TryFindObject(path);
+    return object && object->activeInHierarchy();
+}
+
+bool StepRunner::TextShows(const std::string& text) { return UI::Dump().find(text) != std::string::npos; }
+
+bool StepRunner::RunFramesUntil(const std::function<bool()>& done, double seconds) {
+    engine::Engine& engine = engine::Engine::Current();
+    const double deadline = engine::Time::realtimeSinceStartup() + seconds;
+    while (!engine.HasQuit()) {
+        if (done()) return true;
+        if (engine::Time::realtimeSinceStartup() >= deadline) return false;
+        if (engine::MainThreadQueue::Instance().Pending() == 0)
+            engine::MainThreadQueue::Instance().WaitForWork(_frameWait);
+        engine.RunFrame();
+    }
+    return false;
+}
+
+bool StepRunner::Fill(const std::string& in, std::string& out, std::string& missing) const {
+    out.clear();
+    std::size_t at = 0;
+    while (at < in.size()) {
+        std::size_t open = in.find('{', at);
+        std::size_t close = open == std::string::npos ? open : in.find('}', open);
+        if (close == std::string::npos) {
+            out += in.substr(at);
+            break;
+        }
+        out += in.substr(at, open - at);
+        std::string name = in.substr(open + 1, close - open - 1);
+        std::optional<std::string> value;
+        if (auto found = _variables.find(name); found != _variables.end())
+            value = found->second;
+        else if (_resolver)
+            value = _resolver(name);
+        if (!value) {
+            missing = name;
+            return false;
+        }
+        out += *value;
+        at = close + 1;
+    }
+    return true;
+}
+
+bool StepRunner::Holds(const Step& condition) const {
+    return condition.kind == StepKind::WaitScreen ? ScreenShows(condition.path) : TextShows(condition.text);
+}
+
+void StepRunner::Report(const Step& step, const std::string& what) {
+    _out << "> " << Describe(step) << what << "\n" << UI::Dump() << std::flush;
+}
+
+bool StepRunner::Fail(const Step& step, const std::string& why) {
+    if (step.optional) {
+        _out << "> " << Describe(step) << ": skipped (" << why << ")\n" << std::flush;
+        return true;
+    }
+    std::string where = step.line > 0 ? fmt::format(" (line {})", step.line) : "";
+    Report(step, ": FAILED" + where + ": " + why + "; the screen shows:");
+    return false;
+}
+
+bool StepRunner::Act(const Step& step) {
+    std::string path;
+    std::string text;
+    std::string missing;
+    if (!Fill(step.path, path, missing) || !Fill(step.text, text, missing))
+        return Fail(step, "no value for {" + missing + "}");
+    auto attempt = [&]() -> bool {
+        try {
+            switch (step.kind) {
+                case StepKind::Press:
+                    return UI::Click(path);
+                case StepKind::Type:
+                    return ScreenShows(path) && UI::Type(path, text);
+                case StepKind::Choose:
+                    return ScreenShows(path) && UI::Select(path, step.index);
+                case StepKind::Drag:
+                    return ScreenShows(path) && UI::Drag(path, {step.dx, step.dy}, step.count);
+                case StepKind::Scroll:
+                    return ScreenShows(path) && UI::Scroll(path, {step.dx, step.dy});
+                default:
+                    return false;
+            }
+        } catch (const engine::UIError&) {
+            return false;  // not there yet
+        }
+    };
+    if (!RunFramesUntil(attempt, step.timeoutSeconds))
+        return Fail(step,
+                    fmt::format("\"{}\" could not be operated within {:g} s", path, step.timeoutSeconds));
+    engine::Engine::Current().RunFrame();
+    Report(step, "");
+    return true;
+}
+
+bool StepRunner::RunRepeat(const Step& step) {
+    Step condition = step.until.front();
+    std::string missing;
+    if (!Fill(step.until.front().path, condition.path, missing) ||
+        !Fill(step.until.front().text, condition.text, missing))
+        return Fail(step, "no value for {" + missing + "}");
+    for (int round = 0; round < step.count; ++round) {
+        if (Holds(condition)) {
+            Report(step, fmt::format(": done after {} rounds", round));
+            return true;
+        }
+        for (const Step& inner : step.body)
+            if (!RunStep(inner)) return false;
+    }
+    if (Holds(condition)) {
+        Report(step, fmt::format(": done after {} rounds", step.count));
+        return true;
+    }
+    return Fail(step, fmt::format("still not there after {} rounds", step.count));
+}
+
+bool StepRunner::RunStep(const Step& step) {
+    switch (step.kind) {
+        case StepKind::Dump:
+            Report(step, "");
+            return true;
+        case StepKind::Repeat:
+            return RunRepeat(step);
+        case StepKind::WaitScreen:
+        case StepKind::WaitText: {
+            Step condition = step;
+            std::string missing;
+            if (!Fill(step.path, condition.path, missing) || !Fill(step.text, condition.text, missing))
+                return Fail(step, "no value for {" + missing + "}");
+            if (!RunFramesUntil([&] { return Holds(condition); }, step.timeoutSeconds))
+                return Fail(step, fmt::format("not shown within {:g} s", step.timeoutSeconds));
+            Report(step, "");
+            return true;
+        }
+        default:
+            return Act(step);
+    }
+}
+
+}  // namespace vxc::player

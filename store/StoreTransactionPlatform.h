@@ -1,0 +1,129 @@
+#pragma once
+// StoreTransactionPlatform: what the Android and iOS platforms share: the store initialisation,
+// the store listener, the coin payments, the price look-ups and the user-details refresh. Each
+// store's own part is how a purchase's receipt is confirmed with the game server
+// (ConfirmWithServer).
+//
+// App-store purchases: a paid purchase is answered Pending to the store and stays unfinished
+// there until the game server has confirmed its receipt; then, in this order: the store is told
+// the purchase is finished (Consume), StorePurchaseEndEvent, the user-details refresh, then
+// SuccessfulStoreTransactionEvent. A receipt the server refuses (or that no reply confirmed) ends
+// with StorePurchaseEndEvent and the error popup; the purchase stays unfinished and the store
+// delivers it again at the next start, when it is confirmed. A receipt that cannot be read
+// stays unfinished as well and shows ERROR_RECEIPT_UNREADABLE. Nothing credits the player on the
+// client's word: the server credits each receipt once, and the balance is the server's.
+// Receipts and tokens never reach the log.
+//
+// Coin payments: the payment's own type goes with its outcome (two payments running at once
+// each report their own). `_transactionType` still remembers the last type started.
+
+#include <memory>
+#include <string>
+
+#include "engine/Task.h"
+#include "platform/purchasing/Product.h"
+#include "platform/purchasing/StoreController.h"
+#include "platform/purchasing/StoreListener.h"
+#include "store/TransactionPlatform.h"
+
+namespace vxc {
+
+class StoreTransactionPlatform : public TransactionPlatform, public platform::purchasing::IStoreListener {
+public:
+    using Product = platform::purchasing::Product;
+
+    // The services core's environment and the products the store sells.
+    static constexpr char SERVICES_ENVIRONMENT[] = "production";
+    static constexpr const char* COIN_PACK_IDS[] = {"currency_pack_60", "currency_pack_260",
+                                                    "currency_pack_1110", "currency_pack_2220",
+                                                    "currency_pack_5440"};
+    static constexpr char ERROR_RECEIPT_UNREADABLE[] =
+        "Your purchase could not be confirmed. It stays open with the store and will be confirmed once "
+        "its receipt can be read.";
+    static constexpr char ERROR_CONFIRMATION_FAILED[] =
+        "Your purchase could not be confirmed yet. It will be confirmed the next time the game starts.";
+
+    // None until the store reports that it is initialised.
+    platform::purchasing::IStoreController* StoreController() const { return _storeController.get(); }
+    TransactionType LastTransactionType() const { return _transactionType; }
+
+    // Tells the store that the purchase is finished.
+    void Consume(const Product& product);
+
+    // The store listener.
+    void OnInitialized(const std::shared_ptr<platform::purchasing::IStoreController>& controller) override;
+    void OnInitializeFailed(platform::purchasing::InitializationFailureReason reason,
+                            const std::string& message) override;
+    platform::purchasing::PurchaseProcessingResult ProcessPurchase(const Product& product) override;
+    void OnPurchaseFailed(const Product& product, platform::purchasing::PurchaseFailureReason reason,
+                          const std::string& description) override;
+
+    // The contract.
+    void PurchaseCurrencyItem(std::string itemUid, int multiplier, float price) override;
+    void PurchaseShopItem(std::string title, std::string itemUid, int amount, float price) override;
+    void PurchaseShopItemWithKWLT(std::string itemUid, int amount) override;
+    void PurchaseShopItemWithCurrency(std::string title, std::string itemUid, int amount,
+                                      float price) override;
+    void ReviveAlienPayment(std::string alienUid, float price, int multiplier) override;
+    void BuyIncubatorSlotPayment(float price) override;
+    void BoostEggHatchTimePayment(std::string eggUid, float price, int multiplier) override;
+    void BuySeasonPassPayment(float price) override;
+    void BoostEggChancePayment(std::string eggUid, GlobalConstants::Alien alien, int chanceStepIncrease,
+                               float price) override;
+    void PurchaseLuckyWheelSpin(std::function<void(const std::string&)> onSuccess) override;
+    void ResetTransactionState() override {}
+    void ClearUserAddress() override {}
+    PriceTask<DynamicTimePriceResponse> GetAlienRevivePrice(
+        std::string alienId, int timeStepIncrease, OnResult<DynamicTimePriceResponse> onSuccess = nullptr,
+        OnError onError = nullptr) override;
+    PriceTask<EggChancePriceResponse> GetEggChancePrice(std::string eggId, int chanceStepIncrease,
+                                                        OnResult<EggChancePriceResponse> onSuccess = nullptr,
+                                                        OnError onError = nullptr) override;
+    PriceTask<DynamicTimePriceResponse> GetEggTimePrice(
+        std::string eggId, int timeStepIncrease, OnResult<DynamicTimePriceResponse> onSuccess = nullptr,
+        OnError onError = nullptr) override;
+    PriceTask<PriceResponse> GetIncubatorSlotPrice(OnResult<PriceResponse> onSuccess = nullptr,
+                                                   OnError onError = nullptr) override;
+    PriceTask<PriceResponse> GetSeasonPassPrice(OnResult<PriceResponse> onSuccess = nullptr,
+                                                OnError onError = nullptr) override;
+    PriceTask<PriceResponse> GetLuckyWheelPrice(OnResult<PriceResponse> onSuccess = nullptr,
+                                                OnError onError = nullptr) override;
+    PriceTask<PriceResponse> GetLootboxPrice(const ShopItem& shopItem,
+                                             OnResult<PriceResponse> onSuccess = nullptr,
+                                             OnError onError = nullptr) override;
+
+    platform::purchasing::IStoreController* CoinPackStore() const override { return StoreController(); }
+
+protected:
+    using TransactionPlatform::TransactionPlatform;
+
+    // The store initialisation (started by Create, not awaited): the services core, then the
+    // five consumables with this platform as listener. A fault ends it; the store stays none.
+    engine::Task<void> Init();
+
+    // Confirms a delivered purchase with the game server and ends it (see the top of the file)
+    // through the three endings below.
+    virtual engine::Task<void> ConfirmWithServer(Product product) = 0;
+    void OnReceiptConfirmed(const Product& product);
+    void OnReceiptRefused(const std::string& message);
+    void OnReceiptUnreadable();
+
+    // Reads the balance again: PlayerOnboardData's Coins, then SuccessfulStoreTransactionEvent; the
+    // error popup when it fails.
+    engine::Task<void> RefreshUserDetails();
+
+    static void ShowError(const std::string& message);
+
+private:
+    // Remembers the type and gives its wire text.
+    std::string GetTransactionTXType(TransactionType type);
+    std::function<void()> SuccessHandler(TransactionType type);
+    std::function<void(const std::string&)> ErrorHandler(TransactionType type);
+    void OnTransactionSuccess(TransactionType type);
+    void OnTransactionError(TransactionType type, const std::string& message);
+
+    TransactionType _transactionType = TransactionType::TX_TYPE_ALIEN_REVIVE;
+    std::shared_ptr<platform::purchasing::IStoreController> _storeController;
+};
+
+}  // namespace vxc

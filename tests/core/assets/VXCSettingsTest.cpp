@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "core/assets/VXCSettings.h"
+#include "engine/Log.h"
+#include "platform/json/Mapper.h"
+
+namespace vxc {
+namespace {
+
+using Environment = VXCSettings::Environment;
+
+VXCSettings FromText(const std::string& text) {
+    auto read = platform::json::Read<VXCSettings>(text);
+    EXPECT_TRUE(read.HasValue()) << read.Error();
+    return read.HasValue() ? std::move(read).Value() : VXCSettings{};
+}
+
+TEST(VXCSettingsTest, TheShippedAssetPointsTheTestEnvironmentAtLoopback) {
+    engine::LogCapture log;
+    const auto settings = VXCSettings::Load();
+    EXPECT_EQ(settings.CurrentEnvironment(), Environment::Test);
+    EXPECT_FALSE(settings.EnableAPIMocking());
+    EXPECT_EQ(settings.GetCurrentAPIEndpoint(), "http://127.0.0.1:8080");
+    EXPECT_EQ(settings.GetCurrentDomain(), "127.0.0.1");
+    // The deployment addresses are not set here.
+    EXPECT_THROW(settings.GetAPIEndpoint(Environment::Production), std::out_of_range);
+    EXPECT_EQ(settings.GetDomainByEnvironment(Environment::Stage), "");
+
+    const std::string& key = settings.DeviceTokenSigningKey();
+    EXPECT_EQ(key.size(), 32u);
+    for (char c : key) EXPECT_TRUE(c > ' ' && c < 127) << "printable ASCII";
+    EXPECT_FALSE(log.Contains(key)) << "the signing key is never logged";
+}
+
+TEST(VXCSettingsTest, AMissingEnvironmentIsReportedByItsMemberName) {
+    const auto settings =
+        FromText(R"({"_currentEnvironment":2,"_enableAPIMocking":true,)"
+                 R"("APIEndpoints":[{"Key":2,"Value":"https://api.example.test"},{"Key":1,"Value":""}],)"
+                 R"("EnvironmentDomains":[{"Key":2,"Value":"example.test"}],"DeviceTokenSigningKey":"k"})");
+    EXPECT_EQ(settings.CurrentEnvironment(), Environment::Production);
+    EXPECT_TRUE(settings.EnableAPIMocking());
+    EXPECT_EQ(settings.GetCurrentAPIEndpoint(), "https://api.example.test");
+    EXPECT_EQ(settings.GetCurrentDomain(), "example.test");
+
+    engine::LogCapture log;
+    EXPECT_EQ(settings.GetDomainByEnvironment(Environment::Test), "");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "API endpoint not configured for environment: Test"))
+        << log.Text();
+
+    struct Row {
+        Environment environment;
+        const char* message;
+    };
+    for (const Row& row : {Row{Environment::Test, "API endpoint not configured for environment: Test"},
+                           Row{Environment::Stage, "API endpoint not configured for environment: Stage"}}) {
+        try {
+            settings.GetAPIEndpoint(row.environment);
+            ADD_FAILURE() << row.message;
+        } catch (const std::out_of_range& error) {
+            EXPECT_EQ(std::string(error.what()), row.message);
+        }
+    }
+}
+
+TEST(VXCSettingsTest, AFreshAssetHasEmptyTablesAndAWrongTypeFails) {
+    const VXCSettings fresh;
+    EXPECT_TRUE(fresh.APIEndpoints.empty());
+    EXPECT_TRUE(fresh.EnvironmentDomains.empty());
+    EXPECT_EQ(platform::json::Read<VXCSettings>(R"({"_enableAPIMocking":"yes"})").Error(),
+              "_enableAPIMocking: expected boolean, got string");
+    EXPECT_EQ(platform::json::Read<VXCSettings>(R"({"_currentEnvironment":3})").Error(),
+              "_currentEnvironment: unknown member number 3");
+    EXPECT_EQ(platform::json::Read<VXCSettings>(R"({"APIEndpoints":{"Test":"x"}})").Error(),
+              "APIEndpoints: expected array, got object");
+}
+
+}  // namespace
+}  // namespace vxc

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "core/SecureStorage.h"
+#include "core/persistence/SecureStorage.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"

@@ -283,7 +283,10 @@ engine::Routine CombatEngine::ActionAnimationRoutine() {
             _animationCO = _animationPlayback;
             if (_animationPlayback.IsRunning()) {
                 engine::RoutineHandle playback = _animationPlayback;
-                co_await engine::WaitWhile([playback] { return playback.IsRunning(); });
+                // Built before the co_await: GCC 12 destroys a lambda temporary in a co_await
+                // operand twice, which here released the handle's count twice.
+                engine::WaitWhile playing([playback] { return playback.IsRunning(); });
+                co_await std::move(playing);
             }
             _animationPlayback = {};
         }
@@ -527,14 +530,14 @@ engine::Task<void> CombatEngine::Attack(Action action) {
     _challengerHadDefense = _matchData->PendingDefenseChallenger;
     _opponentHadDefense = _matchData->PendingDefenseOpponent;
     engine::Ref<CombatEngine> self(this);
-    co_await APIManager::PostCombatActionRequest(
-        MatchId(), action,
-        [self] {
-            if (self) self->OnActionSuccess();
-        },
-        [self](const std::string& error) {
-            if (self) self->OnActionError(error);
-        });
+    // Named, not temporaries of the co_await: GCC 12 destroys those twice.
+    auto onSuccess = [self] {
+        if (self) self->OnActionSuccess();
+    };
+    auto onError = [self](const std::string& error) {
+        if (self) self->OnActionError(error);
+    };
+    co_await APIManager::PostCombatActionRequest(MatchId(), action, std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<void> CombatEngine::OnClick_ActionDefense() {
@@ -565,14 +568,15 @@ engine::Task<void> CombatEngine::OnClick_ActionDefense() {
         _opponentHadDefense = true;
     }
     engine::Ref<CombatEngine> self(this);
-    co_await APIManager::PostCombatActionRequest(
-        MatchId(), Action::DEFENSE,
-        [self] {
-            if (self) self->OnDefenseActionSuccess();
-        },
-        [self](const std::string& error) {
-            if (self) self->OnActionError(error);
-        });
+    // Named, not temporaries of the co_await: GCC 12 destroys those twice.
+    auto onSuccess = [self] {
+        if (self) self->OnDefenseActionSuccess();
+    };
+    auto onError = [self](const std::string& error) {
+        if (self) self->OnActionError(error);
+    };
+    co_await APIManager::PostCombatActionRequest(MatchId(), Action::DEFENSE, std::move(onSuccess),
+                                                 std::move(onError));
 }
 
 void CombatEngine::OnActionSuccess() { StopTurnTimeCo(); }
@@ -664,14 +668,15 @@ engine::Routine CombatEngine::PostFwdRequestRoutine(MatchState requestedState) {
     co_await WaitForSecondsRealtime(FWD_DELAY);
     if (_matchData->State == requestedState) {
         engine::Ref<CombatEngine> self(this);
-        co_await APIManager::PostMatchesFwdRequest(
-            MatchId(), FwdStateText(requestedState),
-            [self] {
-                if (self) self->OnFWDSuccess();
-            },
-            [self](const std::string& error) {
-                if (self) self->OnFWDError(error);
-            });
+        // Named, not temporaries of the co_await: GCC 12 destroys those twice.
+        auto onSuccess = [self] {
+            if (self) self->OnFWDSuccess();
+        };
+        auto onError = [self](const std::string& error) {
+            if (self) self->OnFWDError(error);
+        };
+        co_await APIManager::PostMatchesFwdRequest(MatchId(), FwdStateText(requestedState),
+                                                   std::move(onSuccess), std::move(onError));
         co_return;
     }
     // The server moved to an attack the engine is not showing yet: show it. An attack being
@@ -700,14 +705,15 @@ engine::Routine CombatEngine::ChangeStateRoutine(int timeRemaining) {
     co_await WaitForSecondsRealtime(timeRemaining + BOON_FWD_EXTRA_DELAY);
     if (_matchData->State != MatchState::Choose_Boon) co_return;
     engine::Ref<CombatEngine> self(this);
-    co_await APIManager::PostMatchesFwdRequest(
-        MatchId(), FWD_STATE_CHOOSE_BOON,
-        [self] {
-            if (self) self->OnFWDSuccess();
-        },
-        [self](const std::string& error) {
-            if (self) self->OnFWDError(error);
-        });
+    // Named, not temporaries of the co_await: GCC 12 destroys those twice.
+    auto onSuccess = [self] {
+        if (self) self->OnFWDSuccess();
+    };
+    auto onError = [self](const std::string& error) {
+        if (self) self->OnFWDError(error);
+    };
+    co_await APIManager::PostMatchesFwdRequest(MatchId(), FWD_STATE_CHOOSE_BOON, std::move(onSuccess),
+                                               std::move(onError));
 }
 
 std::string CombatEngine::FwdStateText(MatchState state) {

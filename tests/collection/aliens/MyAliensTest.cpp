@@ -129,9 +129,7 @@ TEST_F(MyAliensTest, ADeletionRefreshesAndClosesThePopup) {
     EXPECT_TRUE(ErrorTexts().empty());
 }
 
-// Needs the alien service to report a refused deletion through its error callback (it reports
-// success today); enabled once it does.
-TEST_F(MyAliensTest, DISABLED_ARefusedDeletionShowsItsErrorAndTheAlienStays) {
+TEST_F(MyAliensTest, ARefusedDeletionShowsItsErrorAndTheAlienStays) {
     SetAliens({AlienJson("a-1"), AlienJson("a-2")});
     server.Script("DELETE", "/matches/alien/delete/a-1/", Reply(400, R"({"detail":"in a match"})"));
     server.Script("GET", "/matches/aliens/", Reply(200, AliensJson({AlienJson("a-1"), AlienJson("a-2")})));

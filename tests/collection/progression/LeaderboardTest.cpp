@@ -230,9 +230,7 @@ TEST_F(ArenaRewardTest, TheRewardShowsWhatItGrantsAndIsAcknowledgedOnContinue) {
     EXPECT_EQ(RequestsTo("PATCH", "/matches/battle-arenas/results/r-1/ack/").size(), 1u);
 }
 
-// Needs the arena service to report a refused acknowledgement through its error callback (it
-// reports success today); enabled once it does.
-TEST_F(ArenaRewardTest, DISABLED_AFailedAcknowledgementKeepsThePopupUsable) {
+TEST_F(ArenaRewardTest, AFailedAcknowledgementKeepsThePopupUsable) {
     server.Script("PATCH", "/matches/battle-arenas/results/r-1/ack/", Reply(500, "down"));
     server.Script("GET", "/matches/eggs/", Reply(200, R"({"eggs_available":[],"eggs_progress":[]})"));
     ShowReward(R"({"uid":"r-1","xp":40})");

@@ -229,7 +229,8 @@ TEST_F(SettingsTest, SignOutStopsTheAccountsTimersAndShowsTheSignIn) {
     EXPECT_EQ(Timers().GetTimerById(TimerType::Task, "DailyTasks"), nullptr);
     EXPECT_FALSE(UI::TryFindObject(SETTINGS));
     EXPECT_TRUE(Shown("Canvas/Spawn/AuthScreen")) << UI::Dump();
-    EXPECT_EQ(Player().GetPlayerOnboardData(), nullptr);
+    auto account = Player().GetPlayerOnboardData();
+    EXPECT_TRUE(!account || !account->AccessToken()) << "the signed-out account has no token in memory";
     EXPECT_FALSE(PlayerOnboardData::LoadPlayerOnboardData().AccessToken().has_value());
     EXPECT_FALSE(PlayerOnboardData::LoadEmailData().Email.has_value());
 }

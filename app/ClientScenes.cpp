@@ -69,8 +69,6 @@ void BuildMenuScene() {
     auto& title = engine::GameObject::Create("Title", canvas, true);
     title.AddComponent<engine::Text>().SetText(ClientScenes::MENU_TITLE);
     title.SetAsFirstSibling();  // below the screens and popups
-    // Chooses the store platform when the menu starts.
-    engine::GameObject::Create("TransactionManager").AddComponent<TransactionManager>();
 }
 
 // The combat scenes have no screens, but their popups must be seen.

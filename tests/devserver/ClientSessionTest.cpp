@@ -207,21 +207,21 @@ TEST_F(ClientSessionTest, APurchaseWithCoinsChangesTheInventoryAndAReceiptIsCred
     EXPECT_EQ(Storage().PlayerData->GetEggData()->EggsAvailable->size(), eggs + 1)
         << "the lootbox grants its egg";
 
-    const std::string token = StoreToken("coins_500", "order-1");
+    const std::string token = StoreToken("currency_pack_260", "order-1");
     int successes = 0;
     for (int i = 0; i < 2; ++i) {
-        AwaitDone(APIManager::PurchaseOnGooglePlay(token, "coins_500", [&] { ++successes; }));
+        AwaitDone(APIManager::PurchaseOnGooglePlay(token, "currency_pack_260", [&] { ++successes; }));
     }
     EXPECT_EQ(successes, 2) << "a repeat is answered with success";
-    EXPECT_EQ(Coins(), coins - 100 + 500) << "and credited once";
+    EXPECT_EQ(Coins(), coins - 100 + 260) << "and credited once";
 
     std::string forged = token;
     forged.back() = forged.back() == '0' ? '1' : '0';
     errors.clear();
-    AwaitDone(APIManager::PurchaseOnGooglePlay(forged, "coins_500", nullptr,
+    AwaitDone(APIManager::PurchaseOnGooglePlay(forged, "currency_pack_260", nullptr,
                                                [&](const std::string& e) { errors.push_back(e); }));
     EXPECT_EQ(errors.size(), 1u) << "a token whose signature fails is refused";
-    EXPECT_EQ(Coins(), coins + 400);
+    EXPECT_EQ(Coins(), coins + 160);
 }
 
 TEST_F(ClientSessionTest, ARefusedTokenReachesTheCallerAsAFailureAndStoresNothing) {

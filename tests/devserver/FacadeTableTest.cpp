@@ -157,11 +157,11 @@ TEST_F(FacadeTableTest, EveryOperationSignedInGetsAReplyTheClientReads) {
         {"PurchaseOnGooglePlay",
          [](OnError e) {
              return Ends(
-                 APIManager::PurchaseOnGooglePlay(StoreToken("coins_500", "o-1"), "coins_500", nullptr, e));
+                 APIManager::PurchaseOnGooglePlay(StoreToken("currency_pack_260", "o-1"), "currency_pack_260", nullptr, e));
          }},
         {"PurchaseOnAppStore",
          [](OnError e) {
-             return Ends(APIManager::PurchaseOnAppStore(StoreToken("coins_3000", "o-2"), "coins_3000", "t-2",
+             return Ends(APIManager::PurchaseOnAppStore(StoreToken("currency_pack_1110", "o-2"), "currency_pack_1110", "t-2",
                                                         nullptr, e));
          }},
         {"PurchaseShopItemWithCoins",

@@ -46,8 +46,13 @@ protected:
         ASSERT_TRUE(UI::Type(Path("UserInputScreen/ChangeEmail/Email"), "ann@example.test"));
         ASSERT_TRUE(UI::Type(Path("UserInputScreen/ChangeEmail/Password"), "pw-SECRET"));
         ASSERT_TRUE(UI::Click(Path("UserInputScreen/ChangeEmail/ContinueButton")));
-        engine().RunUntil([&] { return CodeRequests().size() > _sentBefore; }, 2000);
-        engine().RunFrames(3);
+        // Until the reply has been handled: the code page, or the error line.
+        engine().RunUntil(
+            [&] {
+                return UI::FindObject(Path("UserInputScreen/CheckMailbox")).activeSelf() ||
+                       !UI::ReadText(Path("UserInputScreen/Info")).empty();
+            },
+            2000);
         _sentBefore = CodeRequests().size();
     }
     // The code requests the server saw.
@@ -85,8 +90,7 @@ TEST_F(EmailVerificationPopupTest, ACodeRequestCountsOneAttemptAndLocksTheResend
     // A resend with the e-mail field empty sends the stored e-mail alone; attempt 2: 60 s.
     UI::Find<engine::InputField>(Path("UserInputScreen/ChangeEmail/Email")).SetTextWithoutNotify("");
     ASSERT_TRUE(UI::Click(Path("UserInputScreen/CheckMailbox/ResendButton")));
-    engine().RunUntil([&] { return CodeRequests().size() > _sentBefore; }, 2000);
-    engine().RunFrames(3);
+    engine().RunUntil([&] { return Attempts() == 2; }, 2000);
     ASSERT_EQ(CodeRequests().size(), 2u);
     EXPECT_EQ(CodeRequests().back().body, R"({"email":"ann@example.test"})");
     EXPECT_EQ(Attempts(), 2);

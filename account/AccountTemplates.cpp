@@ -1,9 +1,13 @@
 #include "account/AccountTemplates.h"
 
 #include "account/AuthScreen.h"
+#include "account/EmailVerificationPopup.h"
 
 namespace vxc {
 
-void AccountTemplates::Register() { AuthScreen::RegisterTemplate(); }
+void AccountTemplates::Register() {
+    AuthScreen::RegisterTemplate();
+    EmailVerificationPopup::RegisterTemplate();
+}
 
 }  // namespace vxc

@@ -12,6 +12,10 @@ namespace vxc {
 
 namespace {
 
+// The kind of the report whose onError runs (or of the error body a raw-text onSuccess gets);
+// main thread only, like every request.
+FailureKind currentFailureKind = FailureKind::None;
+
 using platform::http::HttpFailure;
 using platform::http::HttpReply;
 using platform::http::HttpRequest;
@@ -201,11 +205,6 @@ void BaseService::HandleError(const std::string& errorMessage, const OnError& on
     HandleError(errorMessage, onError, FailureKind::None);
 }
 
-namespace {
-// The kind of the report whose onError runs; main thread only, like every request.
-FailureKind currentFailureKind = FailureKind::None;
-}  // namespace
-
 void BaseService::HandleError(const std::string& errorMessage, const OnError& onError, FailureKind kind) {
     if (!errorMessage.empty()) engine::Debug::LogError(errorMessage);
     CallOnError(onError, errorMessage, kind);
@@ -213,12 +212,16 @@ void BaseService::HandleError(const std::string& errorMessage, const OnError& on
 
 void BaseService::CallOnError(const OnError& onError, const std::string& errorMessage, FailureKind kind) {
     if (!onError) return;
-    // Restored also when onError throws, and for reports nested inside it.
+    RunWithFailureKind(kind, [&] { onError(errorMessage); });
+}
+
+void BaseService::RunWithFailureKind(FailureKind kind, const std::function<void()>& callback) {
+    // Restored also when the callback throws, and for reports nested inside it.
     struct Restore {
         FailureKind previous;
         ~Restore() { currentFailureKind = previous; }
     } restore{std::exchange(currentFailureKind, kind)};
-    onError(errorMessage);
+    callback();
 }
 
 FailureKind BaseService::CurrentFailureKind() { return currentFailureKind; }
@@ -285,7 +288,10 @@ engine::Task<std::optional<std::string>> ReadRawText(engine::Task<ServiceReply> 
     }
     std::exception_ptr fault;
     try {
-        if (onSuccess) onSuccess(*reply.Body);
+        // An error body reaches onSuccess too; the failure kind tells the handler it is one.
+        if (onSuccess)
+            BaseService::RunWithFailureKind(reply.Succeeded ? FailureKind::None : reply.Failure(),
+                                            [&] { onSuccess(*reply.Body); });
     } catch (...) {
         fault = std::current_exception();
     }

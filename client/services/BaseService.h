@@ -144,8 +144,11 @@ public:
     // Calls onError (when given) with the text, unlogged, as a failure of the given kind.
     static void CallOnError(const OnError& onError, const std::string& errorMessage, FailureKind kind);
     // The kind of the failure whose onError runs now; None outside one (and for the reports
-    // that name no kind, such as the argument checks).
+    // that name no kind, such as the argument checks). A raw-text operation hands error bodies to
+    // onSuccess: while it runs with one, this names the failure.
     static FailureKind CurrentFailureKind();
+    // Runs the callback with CurrentFailureKind reading `kind`.
+    static void RunWithFailureKind(FailureKind kind, const std::function<void()>& callback);
 
     // The detail of an exchange that did not succeed: the transport's description when it broke
     // (DETAIL_EXCHANGE_BROKEN), else its HTTP status (DETAIL_REQUEST_FAILED), or
@@ -268,9 +271,10 @@ engine::Task<std::shared_ptr<T>> BaseService::ParseReply(engine::Task<ServiceRep
         co_return nullptr;
     }
     if (!reply.Succeeded && !rules.ReadsErrorBody) {
-        HandleError(prefix + (reply.TransportFailure.empty() ? fmt::format(fmt::runtime(rules.Failed), reply.Status)
-                                                             : RequestFailed(reply)),
-                    onError, reply.Failure());
+        HandleError(
+            prefix + (reply.TransportFailure.empty() ? fmt::format(fmt::runtime(rules.Failed), reply.Status)
+                                                     : RequestFailed(reply)),
+            onError, reply.Failure());
         co_return nullptr;
     }
     std::shared_ptr<T> record;

@@ -313,14 +313,14 @@ engine::Task<std::optional<std::string>> RegistrationService::RegisterUserReques
 
 engine::Task<std::optional<std::string>> RegistrationService::UserEmailVerificationRequest(
     std::string email, std::string password, OnText onSuccess, OnError onError) const {
-    if (email.empty() || password.empty()) {
-        HandleError("[RegistrationService] UserEmailVerificationRequest: Email or password is empty",
-                    onError);
+    // A stored e-mail is sent alone: the password is optional.
+    if (email.empty()) {
+        HandleError("[RegistrationService] UserEmailVerificationRequest: Email is empty", onError);
         return engine::Task<std::optional<std::string>>::FromResult(std::nullopt);
     }
     platform::json::Json body = platform::json::Json::object();
     body["email"] = std::move(email);
-    body["password"] = std::move(password);
+    if (!password.empty()) body["password"] = std::move(password);
     return RawTextRequestAsync(
         "UserEmailVerificationRequest",
         Call{ENDPOINT_EMAIL_VERIFICATION_REQUEST, platform::json::Dump(body), Method::POST},

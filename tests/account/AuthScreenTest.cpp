@@ -23,7 +23,8 @@ constexpr char SCREEN[] = "Canvas/Spawn/AuthScreen";
 class ScriptedPanel : public AuthCondition {
 public:
     bool Passes = true;
-    int Runs = 0;
+    // Counted across panels: the one of the hand-off goes with its screen.
+    static inline int Runs = 0;
     engine::Task<bool> AreConditionsMet() override { return CheckServerAuth(); }
     engine::Task<bool> CheckServerAuth() override {
         ++Runs;
@@ -50,6 +51,7 @@ protected:
     ScriptedPanel& Panel(AuthScreen& screen) {
         auto& object = engine::GameObject::Create("ScriptedPanel", &screen.gameObject(), true);
         auto& panel = object.AddComponent<ScriptedPanel>();
+        ScriptedPanel::Runs = 0;
         auto& button = ScreenTemplates::AddButton(object, "ContinueButton", "CONTINUE", [] {});
         panel.SetContinueButton(&button);
         return panel;
@@ -157,7 +159,7 @@ TEST_F(AuthScreenTest, TheHandOffToTheMainMenuRunsThePanelsRequestOnce) {
     ScriptedPanel& panel = Panel(*screen);
     Await(screen->OnClick_MoveToMainMenu(&panel));
     ASSERT_TRUE(RunUntilShown(GameScreenType::MainMenu)) << UI::Dump();
-    EXPECT_EQ(panel.Runs, 1) << "the last panel's request is not sent again";
+    EXPECT_EQ(ScriptedPanel::Runs, 1) << "the last panel's request is not sent again";
     EXPECT_FALSE(UI::TryFind<AuthScreen>(SCREEN) && Shown(GameScreenType::Auth));
 }
 

@@ -36,6 +36,7 @@ protected:
         _server.Script("POST", TWITTER_PATH, Reply(200, AccountJson()));
     }
     void TearDown() override {
+        _signedIn.Reset();  // the manager goes with the engine
         Application::Reset();
         MenuFixture::TearDown();
     }

@@ -81,6 +81,13 @@ protected:
         for (const char* secret : SECRETS)
             EXPECT_EQ(shown.find(secret), std::string::npos) << "shown: " << shown;
         TutorialGate::Spawn = nullptr;
+        // Let the requests still on their way (and those their replies start) end, so no suspended
+        // routine or task outlives the engine: until the server has seen nothing new for a while.
+        std::size_t seen = static_cast<std::size_t>(-1);
+        for (int round = 0; round < 50 && seen != _server.RequestCount(); ++round) {
+            seen = _server.RequestCount();
+            engine().RunUntil([] { return false; }, 25);
+        }
         StateFixture::TearDown();
         APIManager::ResetForTesting();
         Assets::SetDirectory({});

@@ -297,15 +297,25 @@ TEST_F(RegistrationServiceTest, RequestsWithoutAStoredRecordSendTheirBodiesAndRe
          "",
          "[RegistrationService] RegisterUserRequest: Email is empty",
          {}},
-        {"verification code without password",
+        {"verification code without password: the e-mail alone",
          [](auto& t, auto& s) {
              return DropResult(s.UserEmailVerificationRequest("ann@example.com", "", t.OnText(), t.OnErr()));
+         },
+         Reply(200, "sent"),
+         "POST",
+         "/user/email/verification/request/",
+         R"({"email":"ann@example.com"})",
+         "",
+         {"sent"}},
+        {"verification code without e-mail",
+         [](auto& t, auto& s) {
+             return DropResult(s.UserEmailVerificationRequest("", "pw", t.OnText(), t.OnErr()));
          },
          std::nullopt,
          "",
          "",
          "",
-         "[RegistrationService] UserEmailVerificationRequest: Email or password is empty",
+         "[RegistrationService] UserEmailVerificationRequest: Email is empty",
          {}},
         {"verification without code",
          [](auto& t, auto& s) { return DropResult(s.UserEmailVerification("", t.OnText(), t.OnErr())); },

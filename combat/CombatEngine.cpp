@@ -281,9 +281,10 @@ engine::Routine CombatEngine::ActionAnimationRoutine() {
                 alien, _matchData->AttackMove, challengerActs == _isChallenger, _challengerHadDefense,
                 _opponentHadDefense, _matchData);
             _animationCO = _animationPlayback;
+            // Only trivially destructible captures inside a co_await: the compiler mishandles
+            // the temporaries of such expressions.
             if (_animationPlayback.IsRunning()) {
-                engine::RoutineHandle playback = _animationPlayback;
-                co_await engine::WaitWhile([playback] { return playback.IsRunning(); });
+                co_await engine::WaitWhile([this] { return _animationPlayback.IsRunning(); });
             }
             _animationPlayback = {};
         }
@@ -505,6 +506,8 @@ engine::Task<void> CombatEngine::OnClick_ActionAttackTwo() { return Attack(Actio
 engine::Task<void> CombatEngine::OnClick_ActionAttackSpecial() { return Attack(Action::SPECIAL); }
 
 engine::Task<void> CombatEngine::Attack(Action action) {
+    // Declared before the first co_return: the frame's locals all live from the start.
+    const engine::Ref<CombatEngine> self(this);
     if (!IsOurTurn()) co_return;
     SetButtonsEnabled(false);
     SetProtectorsShown(true);
@@ -526,8 +529,9 @@ engine::Task<void> CombatEngine::Attack(Action action) {
     }
     _challengerHadDefense = _matchData->PendingDefenseChallenger;
     _opponentHadDefense = _matchData->PendingDefenseOpponent;
-    engine::Ref<CombatEngine> self(this);
-    co_await APIManager::PostCombatActionRequest(
+    // The callbacks are made in a statement of their own, so no temporary of theirs
+    // lives across the wait.
+    auto request = APIManager::PostCombatActionRequest(
         MatchId(), action,
         [self] {
             if (self) self->OnActionSuccess();
@@ -535,9 +539,11 @@ engine::Task<void> CombatEngine::Attack(Action action) {
         [self](const std::string& error) {
             if (self) self->OnActionError(error);
         });
+    co_await request;
 }
 
 engine::Task<void> CombatEngine::OnClick_ActionDefense() {
+    const engine::Ref<CombatEngine> self(this);
     if (!IsOurTurn() || _defenseSentThisTurn) co_return;
     ActionButton& defense = _buttons[DEFENSE];
     if (defense.Button) defense.Button->SetEnabled(false);
@@ -564,8 +570,9 @@ engine::Task<void> CombatEngine::OnClick_ActionDefense() {
     } else {
         _opponentHadDefense = true;
     }
-    engine::Ref<CombatEngine> self(this);
-    co_await APIManager::PostCombatActionRequest(
+    // The callbacks are made in a statement of their own, so no temporary of theirs
+    // lives across the wait.
+    auto request = APIManager::PostCombatActionRequest(
         MatchId(), Action::DEFENSE,
         [self] {
             if (self) self->OnDefenseActionSuccess();
@@ -573,6 +580,7 @@ engine::Task<void> CombatEngine::OnClick_ActionDefense() {
         [self](const std::string& error) {
             if (self) self->OnActionError(error);
         });
+    co_await request;
 }
 
 void CombatEngine::OnActionSuccess() { StopTurnTimeCo(); }
@@ -664,7 +672,9 @@ engine::Routine CombatEngine::PostFwdRequestRoutine(MatchState requestedState) {
     co_await WaitForSecondsRealtime(FWD_DELAY);
     if (_matchData->State == requestedState) {
         engine::Ref<CombatEngine> self(this);
-        co_await APIManager::PostMatchesFwdRequest(
+        // The callbacks are made in a statement of their own, so no temporary of theirs
+        // lives across the wait.
+        auto request = APIManager::PostMatchesFwdRequest(
             MatchId(), FwdStateText(requestedState),
             [self] {
                 if (self) self->OnFWDSuccess();
@@ -672,6 +682,7 @@ engine::Routine CombatEngine::PostFwdRequestRoutine(MatchState requestedState) {
             [self](const std::string& error) {
                 if (self) self->OnFWDError(error);
             });
+        co_await request;
         co_return;
     }
     // The server moved to an attack the engine is not showing yet: show it. An attack being
@@ -700,7 +711,9 @@ engine::Routine CombatEngine::ChangeStateRoutine(int timeRemaining) {
     co_await WaitForSecondsRealtime(timeRemaining + BOON_FWD_EXTRA_DELAY);
     if (_matchData->State != MatchState::Choose_Boon) co_return;
     engine::Ref<CombatEngine> self(this);
-    co_await APIManager::PostMatchesFwdRequest(
+    // The callbacks are made in a statement of their own, so no temporary of theirs
+    // lives across the wait.
+    auto request = APIManager::PostMatchesFwdRequest(
         MatchId(), FWD_STATE_CHOOSE_BOON,
         [self] {
             if (self) self->OnFWDSuccess();
@@ -708,6 +721,7 @@ engine::Routine CombatEngine::ChangeStateRoutine(int timeRemaining) {
         [self](const std::string& error) {
             if (self) self->OnFWDError(error);
         });
+    co_await request;
 }
 
 std::string CombatEngine::FwdStateText(MatchState state) {

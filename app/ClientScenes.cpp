@@ -1,8 +1,11 @@
 #include "app/ClientScenes.h"
 
+#include "account/AccountTemplates.h"
+#include "collection/CollectionTemplates.h"
 #include "account/SplashHostBridge.h"
 #include "account/SplashSequencePlayer.h"
 #include "account/WebViewSignInManager.h"
+#include "combat/TutorialManager.h"
 #include "core/audio/AudioManager.h"
 #include "core/bridge/MobileBridge.h"
 #include "core/bridge/PlatformBridgeManager.h"
@@ -19,12 +22,17 @@
 #include "engine/ui/Text.h"
 #include "menu/MenuCanvasController.h"
 #include "menu/MenuTemplates.h"
+#include "menu/TutorialGate.h"
+#include "platform/purchasing/Purchasing.h"
+#include "store/DeviceStoreSetUp.h"
+#include "store/StoreTemplates.h"
+#include "store/TransactionManager.h"
 
 namespace vxc::app {
 
-const char* const ClientScenes::BOOT_MANAGERS[6] = {"LocalDataStorage",     "ScreenManager",
-                                                    "AudioManager",         "PlatformBridgeManager",
-                                                    "WebViewSignInManager", "LoadSceneManager"};
+const char* const ClientScenes::BOOT_MANAGERS[7] = {
+    "LocalDataStorage",     "ScreenManager",      "AudioManager",    "PlatformBridgeManager",
+    "WebViewSignInManager", "TransactionManager", "LoadSceneManager"};
 
 namespace {
 
@@ -52,7 +60,11 @@ void BuildBootScene() {
     auto& phone = engine::GameObject::Create("MobileBridge", &bridges, true).AddComponent<MobileBridge>();
     bridges.AddComponent<PlatformBridgeManager>().SetMobileBridge(engine::Ref<PlatformBridge>(&phone));
     engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[4]).AddComponent<WebViewSignInManager>();
-    engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[5]).AddComponent<LoadSceneManager>();
+    // The device's app store (the development one, signing with the settings' key), before
+    // the transaction manager starts its platform on it.
+    if (!platform::purchasing::Purchasing::GetDeviceStore()) DeviceStoreSetUp::Install();
+    engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[5]).AddComponent<TransactionManager>();
+    engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[6]).AddComponent<LoadSceneManager>();
 }
 
 void BuildMenuScene() {
@@ -66,11 +78,32 @@ void BuildMenuScene() {
 // The combat scenes have no screens, but their popups must be seen.
 void BuildCombatScene() { engine::Templates::Instantiate(PlainCanvasController::TEMPLATE_NAME); }
 
+// The menu's gates reach the tutorial overlays through the tutorial manager: spawn, then follow
+// the current overlay's end once.
+bool SpawnTutorial(TutorialID tutorialId, TutorialGate::OnTutorialEnd onEnd) {
+    TutorialManager* manager = TutorialManager::Instance();
+    if (manager == nullptr) return false;
+    manager->InstantiateTutorial(tutorialId, false);
+    TutorialPlayer* current = manager->CurrentTutorial();
+    if (current == nullptr) return false;
+    auto subscription = std::make_shared<engine::SubscriptionId>(0);
+    engine::Ref<TutorialPlayer> overlay(*current);
+    *subscription = current->OnTutorialEnd.Subscribe([overlay, subscription, onEnd](TutorialID ended) {
+        if (TutorialPlayer* player = overlay.Get()) player->OnTutorialEnd.Unsubscribe(*subscription);
+        if (onEnd) onEnd(ended);
+    });
+    return true;
+}
+
 }  // namespace
 
 void ClientScenes::Register() {
+    TutorialGate::Spawn = SpawnTutorial;
     ScreenTemplates::Register();
     MenuTemplates::Register();
+    AccountTemplates::Register();
+    StoreTemplates::Register();
+    CollectionTemplates::Register();
     WebViewSignInManager::InstallHooks();
     engine::SceneManager::RegisterScene(SPLASH_SCENE, [](engine::Scene&) { BuildSplashScene(); });
     engine::SceneManager::RegisterScene(BOOT_SCENE, [](engine::Scene&) { BuildBootScene(); });

@@ -6,8 +6,8 @@
 //
 // The boot scene's managers, in creation order: LocalDataStorage (the stored settings first),
 // ScreenManager, AudioManager, PlatformBridgeManager with the phone bridge, WebViewSignInManager,
-// then LoadSceneManager (whose start-up moves to the menu). The timers, the heartbeat and the
-// match-document sync join when there is a server for them.
+// TransactionManager (the store platform), then LoadSceneManager (whose start-up moves to the menu). The
+// timers, the heartbeat and the match-document sync join when there is a server for them.
 
 namespace vxc::app {
 
@@ -25,7 +25,7 @@ public:
     static void Register();
 
     // The object names of the boot scene's managers, in creation order.
-    static const char* const BOOT_MANAGERS[6];
+    static const char* const BOOT_MANAGERS[7];
 };
 
 }  // namespace vxc::app

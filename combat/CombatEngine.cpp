@@ -281,10 +281,12 @@ engine::Routine CombatEngine::ActionAnimationRoutine() {
                 alien, _matchData->AttackMove, challengerActs == _isChallenger, _challengerHadDefense,
                 _opponentHadDefense, _matchData);
             _animationCO = _animationPlayback;
-            // Only trivially destructible captures inside a co_await: the compiler mishandles
-            // the temporaries of such expressions.
             if (_animationPlayback.IsRunning()) {
-                co_await engine::WaitWhile([this] { return _animationPlayback.IsRunning(); });
+                engine::RoutineHandle playback = _animationPlayback;
+                // Built before the co_await: GCC 12 destroys a lambda temporary in a co_await
+                // operand twice, which here released the handle's count twice.
+                engine::WaitWhile playing([playback] { return playback.IsRunning(); });
+                co_await std::move(playing);
             }
             _animationPlayback = {};
         }
@@ -506,8 +508,6 @@ engine::Task<void> CombatEngine::OnClick_ActionAttackTwo() { return Attack(Actio
 engine::Task<void> CombatEngine::OnClick_ActionAttackSpecial() { return Attack(Action::SPECIAL); }
 
 engine::Task<void> CombatEngine::Attack(Action action) {
-    // Declared before the first co_return: the frame's locals all live from the start.
-    const engine::Ref<CombatEngine> self(this);
     if (!IsOurTurn()) co_return;
     SetButtonsEnabled(false);
     SetProtectorsShown(true);
@@ -529,21 +529,18 @@ engine::Task<void> CombatEngine::Attack(Action action) {
     }
     _challengerHadDefense = _matchData->PendingDefenseChallenger;
     _opponentHadDefense = _matchData->PendingDefenseOpponent;
-    // The callbacks are made in a statement of their own, so no temporary of theirs
-    // lives across the wait.
-    auto request = APIManager::PostCombatActionRequest(
-        MatchId(), action,
-        [self] {
-            if (self) self->OnActionSuccess();
-        },
-        [self](const std::string& error) {
-            if (self) self->OnActionError(error);
-        });
-    co_await request;
+    engine::Ref<CombatEngine> self(this);
+    // Named, not temporaries of the co_await: GCC 12 destroys those twice.
+    auto onSuccess = [self] {
+        if (self) self->OnActionSuccess();
+    };
+    auto onError = [self](const std::string& error) {
+        if (self) self->OnActionError(error);
+    };
+    co_await APIManager::PostCombatActionRequest(MatchId(), action, std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<void> CombatEngine::OnClick_ActionDefense() {
-    const engine::Ref<CombatEngine> self(this);
     if (!IsOurTurn() || _defenseSentThisTurn) co_return;
     ActionButton& defense = _buttons[DEFENSE];
     if (defense.Button) defense.Button->SetEnabled(false);
@@ -570,17 +567,16 @@ engine::Task<void> CombatEngine::OnClick_ActionDefense() {
     } else {
         _opponentHadDefense = true;
     }
-    // The callbacks are made in a statement of their own, so no temporary of theirs
-    // lives across the wait.
-    auto request = APIManager::PostCombatActionRequest(
-        MatchId(), Action::DEFENSE,
-        [self] {
-            if (self) self->OnDefenseActionSuccess();
-        },
-        [self](const std::string& error) {
-            if (self) self->OnActionError(error);
-        });
-    co_await request;
+    engine::Ref<CombatEngine> self(this);
+    // Named, not temporaries of the co_await: GCC 12 destroys those twice.
+    auto onSuccess = [self] {
+        if (self) self->OnDefenseActionSuccess();
+    };
+    auto onError = [self](const std::string& error) {
+        if (self) self->OnActionError(error);
+    };
+    co_await APIManager::PostCombatActionRequest(MatchId(), Action::DEFENSE, std::move(onSuccess),
+                                                 std::move(onError));
 }
 
 void CombatEngine::OnActionSuccess() { StopTurnTimeCo(); }
@@ -672,17 +668,15 @@ engine::Routine CombatEngine::PostFwdRequestRoutine(MatchState requestedState) {
     co_await WaitForSecondsRealtime(FWD_DELAY);
     if (_matchData->State == requestedState) {
         engine::Ref<CombatEngine> self(this);
-        // The callbacks are made in a statement of their own, so no temporary of theirs
-        // lives across the wait.
-        auto request = APIManager::PostMatchesFwdRequest(
-            MatchId(), FwdStateText(requestedState),
-            [self] {
-                if (self) self->OnFWDSuccess();
-            },
-            [self](const std::string& error) {
-                if (self) self->OnFWDError(error);
-            });
-        co_await request;
+        // Named, not temporaries of the co_await: GCC 12 destroys those twice.
+        auto onSuccess = [self] {
+            if (self) self->OnFWDSuccess();
+        };
+        auto onError = [self](const std::string& error) {
+            if (self) self->OnFWDError(error);
+        };
+        co_await APIManager::PostMatchesFwdRequest(MatchId(), FwdStateText(requestedState),
+                                                   std::move(onSuccess), std::move(onError));
         co_return;
     }
     // The server moved to an attack the engine is not showing yet: show it. An attack being
@@ -711,17 +705,15 @@ engine::Routine CombatEngine::ChangeStateRoutine(int timeRemaining) {
     co_await WaitForSecondsRealtime(timeRemaining + BOON_FWD_EXTRA_DELAY);
     if (_matchData->State != MatchState::Choose_Boon) co_return;
     engine::Ref<CombatEngine> self(this);
-    // The callbacks are made in a statement of their own, so no temporary of theirs
-    // lives across the wait.
-    auto request = APIManager::PostMatchesFwdRequest(
-        MatchId(), FWD_STATE_CHOOSE_BOON,
-        [self] {
-            if (self) self->OnFWDSuccess();
-        },
-        [self](const std::string& error) {
-            if (self) self->OnFWDError(error);
-        });
-    co_await request;
+    // Named, not temporaries of the co_await: GCC 12 destroys those twice.
+    auto onSuccess = [self] {
+        if (self) self->OnFWDSuccess();
+    };
+    auto onError = [self](const std::string& error) {
+        if (self) self->OnFWDError(error);
+    };
+    co_await APIManager::PostMatchesFwdRequest(MatchId(), FWD_STATE_CHOOSE_BOON, std::move(onSuccess),
+                                               std::move(onError));
 }
 
 std::string CombatEngine::FwdStateText(MatchState state) {

@@ -27,6 +27,9 @@
 // - An exception leaving a routine is logged as an error and ends that routine (a nested
 //   routine's exception reaches the outer one's `co_await` first).
 // - As with Task: pass what the routine needs as parameters, not as lambda captures.
+// - A wait whose lambda captures something with a destructor (a handle, a Ref, a
+//   shared_ptr) goes into a named variable before the `co_await`: GCC 12 destroys a lambda
+//   temporary in a co_await operand twice.
 
 #include <coroutine>
 #include <cstdint>

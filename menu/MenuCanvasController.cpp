@@ -8,7 +8,6 @@
 #include "core/flow/LoadSceneManager.h"
 #include "core/persistence/RefreshTokenData.h"
 #include "core/records/PlayerOnboardData.h"
-#include "core/screens/MainMenuScreen.h"
 #include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/AuthEvents.h"

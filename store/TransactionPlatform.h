@@ -104,6 +104,9 @@ public:
     // collection (null when it does not). The shop decides by this, not by the platform's kind.
     virtual bool SellsCoinPacks() const { return CoinPackStore() != nullptr; }
     virtual platform::purchasing::IStoreController* CoinPackStore() const { return nullptr; }
+    // Whether PurchaseShopItemWithKWLT pays at all here (the wallet does; the app-store platforms
+    // do nothing for it).
+    virtual bool PaysWithSecondToken() const { return false; }
 
     const AlienRarityStorage& GetAlienRarityStorage() const { return _alienRarityStorage; }
 

@@ -118,6 +118,9 @@ void APIManager::ResetForTesting() {
     TimerServerCalls::Clear();
     ServerCallHooks::PatchOnboardingInfo = nullptr;
     ServerCallHooks::InitTwitterLogin = nullptr;
+    ServerCallHooks::FetchEggs = nullptr;
+    ServerCallHooks::GetProfile = nullptr;
+    ServerCallHooks::AckShopUserItems = nullptr;
 }
 
 void APIManager::InstallServerCallHooks() {
@@ -134,6 +137,16 @@ void APIManager::InstallServerCallHooks() {
             };
         }
         (void)InitTwitterLogin(std::move(onReply), std::move(onError));
+    };
+    // The reward popups refresh the eggs and the profile and acknowledge shop rewards.
+    ServerCallHooks::FetchEggs = [](ServerCallHooks::ErrorCallback onError) {
+        return FetchEggs(nullptr, std::move(onError));
+    };
+    ServerCallHooks::GetProfile = [](ServerCallHooks::ErrorCallback onError) {
+        return engine::DropResult(GetProfile(nullptr, std::move(onError)));
+    };
+    ServerCallHooks::AckShopUserItems = [](std::string uid, ServerCallHooks::ErrorCallback onError) {
+        return AckShopUserItems(std::move(uid), nullptr, std::move(onError));
     };
     TimerServerCalls::GetTimerVariables = [](TimerServerCalls::OnResult<TimeData> onSuccess,
                                              TimerServerCalls::OnError onError) {

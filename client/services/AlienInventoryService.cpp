@@ -60,14 +60,18 @@ engine::Task<void> AlienInventoryService::DeleteAlien(std::string alienUID, OnSu
     const std::string faultPrefix = FailureText(OPERATION, DETAIL_DESERIALIZATION_FAILED);
     std::string failure;
     try {
-        // The outcome is not read: the refreshes below show the server's state either way.
-        co_await self.SendRequestAsync(WithId(ENDPOINT_DELETE_ALIEN, alienUID), "",
-                                       std::string(MethodName(Method::DELETE)), nullptr, nullptr,
-                                       ERROR_DELETE_ALIEN);
+        const ServiceReply reply = co_await self.SendRequestAsync(WithId(ENDPOINT_DELETE_ALIEN, alienUID), "",
+                                                                  std::string(MethodName(Method::DELETE)),
+                                                                  nullptr, nullptr, ERROR_DELETE_ALIEN);
+        // The refreshes run either way, so the lists show the server's state.
         co_await self.FetchAliens();
         co_await self.FetchEggs();
         if (self._refreshArenas) co_await self._refreshArenas();
-        if (onSuccess) onSuccess();
+        if (!reply.Succeeded) {
+            failure = self.FailureText(OPERATION, RequestFailed(reply));
+        } else if (onSuccess) {
+            onSuccess();
+        }
     } catch (...) {
         failure = faultPrefix + BaseService::FaultMessage(std::current_exception());
     }

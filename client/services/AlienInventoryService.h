@@ -15,7 +15,9 @@
 // - StartIncubating(eggId): PATCH "/matches/eggs/<eggId>/" with {"uid":"<eggId>"}, as Egg.
 // DeleteAlien(alienUID): DELETE "/matches/alien/delete/<alienUID>/"; whatever the server answers,
 // then awaits FetchAliens, FetchEggs and the battle-arena refresh (each reporting its own failures to
-// the log only), then onSuccess. A fault reports "DeleteAlien: JSON deserialization failed - <message>".
+// the log only), then onSuccess, or, when the server refused or the exchange failed, onError with
+// "DeleteAlien: <RequestFailed detail>". A fault reports "DeleteAlien: JSON deserialization failed -
+// <message>".
 
 #include <functional>
 #include <memory>

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "client/services/ServerAddress.h"
 #include "client/services/UrlOrigin.h"
 #include "core/state/LocalDataStorage.h"
 #include "engine/Log.h"
@@ -105,7 +106,17 @@ engine::Task<ServiceReply> RunRequest(std::string baseUrl, bool enableAPIMocking
 
         HttpRequest request;
         request.verb = method;
-        request.url = useBaseUrl ? baseUrl + endpoint : endpoint;
+        if (useBaseUrl) {
+            std::optional<std::string> address = ServerAddress::Join(baseUrl, endpoint);
+            if (!address) {
+                BaseService::HandleError(fmt::format(fmt::runtime(BaseService::INVALID_ENDPOINT), endpoint),
+                                         onError);
+                co_return ServiceReply{};
+            }
+            request.url = std::move(*address);
+        } else {
+            request.url = endpoint;
+        }
         SetHeader(request, server);
         UpdateContentType(jsonPayload, method, request);
         if (enableAPIMocking && ConsultMockRegistry(endpoint, method)) {
@@ -135,7 +146,8 @@ engine::Task<ServiceReply> RunRequest(std::string baseUrl, bool enableAPIMocking
         }
 
         ServiceReply result{reply.body, reply.status,
-                            reply.completed && reply.status > 0 && reply.status < 400};
+                            reply.completed && reply.status > 0 && reply.status < 400,
+                            reply.completed ? std::string() : reply.description};
         std::exception_ptr callbackFault;
         try {
             if (result.Succeeded) {
@@ -228,6 +240,13 @@ engine::Task<ServiceReply> BaseService::Send(const Call& call, OnSuccess onSucce
     return SendRequestAsync(call.Endpoint, call.Payload, std::string(MethodName(call.Verb)),
                             std::move(onSuccess), std::move(onError), call.ErrorMessage, call.UseBaseUrl,
                             call.Retry);
+}
+
+std::string BaseService::RequestFailed(const ServiceReply& reply) {
+    if (!reply.TransportFailure.empty())
+        return fmt::format(fmt::runtime(DETAIL_EXCHANGE_BROKEN), reply.TransportFailure);
+    if (reply.Status > 0) return fmt::format(fmt::runtime(DETAIL_REQUEST_FAILED), reply.Status);
+    return DETAIL_RESPONSE_EMPTY;
 }
 
 std::string BaseService::FaultMessage(std::exception_ptr fault) { return MessageOf(std::move(fault)); }

@@ -6,11 +6,13 @@
 // retry), the request core:
 // - An empty endpoint is refused with EMPTY_ENDPOINT; nothing is sent and the body is none.
 // - The address is the base URL followed directly by the endpoint (useBaseUrl), or the endpoint
-//   alone. The request carries "Authorization: Bearer <token>" when an access token is stored
-//   and the address has the base URL's scheme, host and port (a whole address elsewhere, such as
-//   a paging link, goes without it); POST and PATCH carry the payload and
-//   "Content-Type: application/json", GET and DELETE neither. The token is read afresh for
-//   every attempt.
+//   alone. On the base URL the endpoint must begin with "/" and the address must keep the base
+//   URL's scheme, host and port (ServerAddress::Join); any other endpoint is refused with
+//   INVALID_ENDPOINT, nothing is sent and the body is none.
+// - The request carries "Authorization: Bearer <token>" when an access token is stored and the
+//   address has the base URL's scheme, host and port (a whole address elsewhere goes without
+//   it); POST and PATCH carry the payload and "Content-Type: application/json", GET and DELETE
+//   neither. The token is read afresh for every attempt.
 // - With the mocking switch on, every attempt first consults the endpoint mock registry
 //   (APIMockData): a key that is not TRUE is recorded and the request gets this one attempt.
 // - A completed exchange below 400 calls onSuccess and hands back the body. Any other outcome
@@ -38,7 +40,8 @@
 //   the core, which does not use them). Failure texts read "[XService] Operation: detail".
 // - Argument checks come first (RequireText); a failing one reports and sends nothing.
 // - Parsing operations (ParseRequestAsync): the core gets no callbacks; an empty reply, a failed
-//   exchange, a null record and a reader or store fault each report their detail and give the
+//   exchange (RequestFailed: the transport's description when the exchange broke, else the
+//   status), a null record and a reader or store fault each report their detail and give the
 //   empty result; otherwise the record is stored, the follow-ups awaited, onSuccess called.
 // - Raw-text operations (RawTextRequestAsync) hand any non-empty reply text to onSuccess.
 // - Pass-through operations (PassThroughRequestAsync) hand the caller's callbacks to the core.
@@ -95,6 +98,8 @@ public:
     static constexpr int MaxRetries = 3;
 
     static constexpr char EMPTY_ENDPOINT[] = "Endpoint cannot be null or empty.";
+    // {0} the endpoint: on the base URL it may name only a path and query.
+    static constexpr char INVALID_ENDPOINT[] = "Endpoint '{0}' is not a path on the game server.";
     // {0} the endpoint as the service passed it, {1} the attempt count.
     static constexpr char ATTEMPTS_EXHAUSTED[] =
         "API call to '{0}' failed after {1} attempt(s). No response returned.";
@@ -113,6 +118,8 @@ public:
     static constexpr char DETAIL_WITH_RESPONSE[] = ". Response: ";
     // {0} the HTTP status (0 when none arrived).
     static constexpr char DETAIL_REQUEST_FAILED[] = "Request failed with HTTP status {0}";
+    // {0} the transport's description of an exchange that broke.
+    static constexpr char DETAIL_EXCHANGE_BROKEN[] = "Request failed: {0}";
     static constexpr char DETAIL_REQUIRED[] = " is required.";
 
     BaseService(std::string_view serviceName, std::string baseUrl, bool enableAPIMocking,
@@ -139,6 +146,11 @@ public:
     // The kind of the failure whose onError runs now; None outside one (and for the reports
     // that name no kind, such as the argument checks).
     static FailureKind CurrentFailureKind();
+
+    // The detail of an exchange that did not succeed: the transport's description when it broke
+    // (DETAIL_EXCHANGE_BROKEN), else its HTTP status (DETAIL_REQUEST_FAILED), or
+    // DETAIL_RESPONSE_EMPTY when nothing came back at all.
+    static std::string RequestFailed(const ServiceReply& reply);
 
     // The message of a caught fault ("Unknown exception" when it carries none).
     static std::string FaultMessage(std::exception_ptr fault);
@@ -256,7 +268,9 @@ engine::Task<std::shared_ptr<T>> BaseService::ParseReply(engine::Task<ServiceRep
         co_return nullptr;
     }
     if (!reply.Succeeded && !rules.ReadsErrorBody) {
-        HandleError(prefix + fmt::format(fmt::runtime(rules.Failed), reply.Status), onError, reply.Failure());
+        HandleError(prefix + (reply.TransportFailure.empty() ? fmt::format(fmt::runtime(rules.Failed), reply.Status)
+                                                             : RequestFailed(reply)),
+                    onError, reply.Failure());
         co_return nullptr;
     }
     std::shared_ptr<T> record;

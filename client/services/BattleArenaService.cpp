@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "client/records/LeaderboardDataRequest.h"
-#include "client/services/UrlOrigin.h"
+#include "client/services/ServerAddress.h"
 #include "core/screens/ScreenManager.h"
 #include "core/state/LocalDataStorage.h"
 #include "core/timers/TimerManager.h"
@@ -62,11 +62,15 @@ engine::Task<void> BattleArenaService::GetBattleArenaLeaderboard(int page, int p
               platform::json::WriteText(LeaderboardDataRequest{page, pageSize}), Method::GET,
               ERROR_GET_BA_LEAERBOARD};
     if (page != 0) {
-        // A link from the reply is trusted only as far as the game server itself.
-        const std::optional<UrlOrigin> link = UrlOrigin::Parse(next);
-        if (!next.empty() && (!link || link != UrlOrigin::Parse(BaseUrl()))) {
-            HandleError(FailureText(OPERATION, DETAIL_FOREIGN_NEXT), onError);
-            return Nothing();
+        // A link from the reply is trusted only on the game server's host, and only for its path
+        // and query: those go onto the base URL, whatever scheme or port the link names.
+        if (!next.empty()) {
+            std::optional<std::string> onServer = ServerAddress::Rebase(BaseUrl(), next);
+            if (!onServer) {
+                HandleError(FailureText(OPERATION, DETAIL_FOREIGN_NEXT), onError);
+                return Nothing();
+            }
+            next = std::move(*onServer);
         }
         call.Endpoint = std::move(next);
         call.UseBaseUrl = false;
@@ -89,13 +93,19 @@ engine::Task<void> BattleArenaService::AckBattleArenaReward(std::string uid, OnS
     // Copies: the service may go while the request runs.
     const EggsRefresh refreshEggs = _refreshEggs;
     const std::string faultPrefix = FailureText(OPERATION, DETAIL_DESERIALIZATION_FAILED);
+    const std::string failedPrefix = FailureText(OPERATION, "");
     std::string failure;
     try {
-        co_await SendRequestAsync(WithId(ENDPOINT_ACK_BATTLE_ARENA_REWARD, uid), "",
-                                  std::string(MethodName(Method::PATCH)), nullptr, nullptr,
-                                  ERROR_ACK_BA_REWARD);
+        const ServiceReply reply = co_await SendRequestAsync(WithId(ENDPOINT_ACK_BATTLE_ARENA_REWARD, uid),
+                                                             "", std::string(MethodName(Method::PATCH)),
+                                                             nullptr, nullptr, ERROR_ACK_BA_REWARD);
+        // The refresh runs either way, so the eggs show the server's state.
         if (refreshEggs) co_await refreshEggs();
-        if (onSuccess) onSuccess();
+        if (!reply.Succeeded) {
+            failure = failedPrefix + RequestFailed(reply);
+        } else if (onSuccess) {
+            onSuccess();
+        }
     } catch (...) {
         failure = faultPrefix + BaseService::FaultMessage(std::current_exception());
     }

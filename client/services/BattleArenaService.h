@@ -9,18 +9,20 @@
 //   season timers (TimerManager.CreateBattleArenaTimers) from the stored arenas, then onSuccess.
 //   A failure leaves the arenas and timers as they were.
 // - GetBattleArenaLeaderboard(page, pageSize, next): page 0 GETs "/matches/battle-arenas/leaderboard/"
-//   on the base URL; any other page GETs `next` as the complete address, which must lie on the base
-//   URL's scheme, host and port (else DETAIL_FOREIGN_NEXT, nothing sent; an empty link sends nothing
-//   and reports "Response is empty"). Replaces GameData.BattleArenaLeaderboardData (raising
-//   OnBattleArenaLeaderboardDataChanged), then onSuccess. pageSize reaches the server in no form.
+//   on the base URL; any other page GETs the path and query of `next` on the base URL; the link must
+//   name the base URL's host (its scheme and port may differ; else DETAIL_FOREIGN_NEXT, nothing
+//   sent; an empty link sends nothing and reports "Response is empty"). Replaces
+//   GameData.BattleArenaLeaderboardData (raising OnBattleArenaLeaderboardDataChanged), then onSuccess.
+//   pageSize reaches the server in no form.
 // - GetBattleArenaReward: GET "/matches/battle-arenas/results/" as a list of BattleArenaRewards;
 //   stores nothing, queues one reward popup per item in list order
 //   (ScreenManager.ShowBattleArenaRewardPopup), then onSuccess with the list.
 //
 // AckBattleArenaReward(uid): an empty uid reports "Uid cannot be null or empty." and sends nothing.
-// Otherwise PATCHes "/matches/battle-arenas/results/<uid>/ack/" with an empty body, ignores the
-// reply and its outcome, awaits the eggs refresh, then calls onSuccess. onError runs only for the
-// argument check or a fault ("JSON deserialization failed - <message>").
+// Otherwise PATCHes "/matches/battle-arenas/results/<uid>/ack/" with an empty body, awaits the eggs
+// refresh whatever the server answered, then calls onSuccess, or, when the server refused or the
+// exchange failed, onError with "AckBattleArenaReward: <RequestFailed detail>". A fault reports
+// "JSON deserialization failed - <message>".
 
 #include <functional>
 #include <memory>

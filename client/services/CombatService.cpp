@@ -83,7 +83,7 @@ engine::Task<std::shared_ptr<MatchResultData>> CombatService::ReadResult(
     }
     // An error body is never taken for a result of defaults.
     if (!reply.Succeeded) {
-        HandleError(prefix + fmt::format(fmt::runtime(DETAIL_REQUEST_FAILED), reply.Status), onError);
+        HandleError(prefix + RequestFailed(reply), onError);
         co_return nullptr;
     }
     std::shared_ptr<MatchResultData> record;

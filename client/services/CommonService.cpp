@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "client/records/LeaderboardDataRequest.h"
-#include "client/services/UrlOrigin.h"
+#include "client/services/ServerAddress.h"
 #include "core/state/LocalDataStorage.h"
 #include "core/timers/TimerManager.h"
 
@@ -90,11 +90,15 @@ engine::Task<std::shared_ptr<LeaderboardData>> CommonService::GetLeaderboard(
     Call call{ENDPOINT_LEADERBOARD, platform::json::WriteText(LeaderboardDataRequest{page, pageSize}),
               Method::GET, ERROR_GET_LEAERBOARD};
     if (page != 0) {
-        // A link from the reply is trusted only as far as the game server itself.
-        const std::optional<UrlOrigin> link = UrlOrigin::Parse(next);
-        if (!next.empty() && (!link || link != UrlOrigin::Parse(BaseUrl()))) {
-            HandleError(FailureText(OPERATION, DETAIL_FOREIGN_NEXT), onError);
-            return Refused<LeaderboardData>();
+        // A link from the reply is trusted only on the game server's host, and only for its path
+        // and query: those go onto the base URL, whatever scheme or port the link names.
+        if (!next.empty()) {
+            std::optional<std::string> onServer = ServerAddress::Rebase(BaseUrl(), next);
+            if (!onServer) {
+                HandleError(FailureText(OPERATION, DETAIL_FOREIGN_NEXT), onError);
+                return Refused<LeaderboardData>();
+            }
+            next = std::move(*onServer);
         }
         call.Endpoint = std::move(next);
         call.UseBaseUrl = false;

@@ -12,10 +12,10 @@
 // - GetMaintenanceInfo: GET "/maintenance/" with a single attempt; stores GameData.MaintenanceData
 //   (OnMaintenanceDataChanged).
 // - GetLeaderboard(page, pageSize, next): page 0 GETs "/matches/leaderboard/" on the base URL; any
-//   other page GETs `next` as the complete address, which must lie on the base URL's scheme, host
-//   and port (else DETAIL_FOREIGN_NEXT, nothing sent; an empty link sends nothing and reports
-//   "Response is empty"). Replaces GameData.LeaderboardData (OnLeaderboardDataChanged); pages are
-//   not merged. pageSize reaches the server in no form.
+//   other page GETs the path and query of `next` on the base URL; the link must name the base URL's
+//   host (its scheme and port may differ; else DETAIL_FOREIGN_NEXT, nothing sent; an empty link
+//   sends nothing and reports "Response is empty"). Replaces GameData.LeaderboardData
+//   (OnLeaderboardDataChanged); pages are not merged. pageSize reaches the server in no form.
 // A failed exchange (status 400 or above) reports "Request failed with HTTP status <n>" and leaves
 // the stored record as it was.
 

@@ -110,7 +110,7 @@ engine::Task<bool> MatchmakingService::Search(std::string endpoint, Cancellation
         co_return false;
     }
     if (!reply.Succeeded) {
-        HandleError(failedPrefix + fmt::format(fmt::runtime(DETAIL_REQUEST_FAILED), reply.Status), onError);
+        HandleError(failedPrefix + RequestFailed(reply), onError);
         co_return false;
     }
 

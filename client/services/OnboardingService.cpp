@@ -19,10 +19,6 @@ engine::Task<T> Refused() {
     co_return T{};
 }
 
-std::string RequestFailed(long status) {
-    return fmt::format(fmt::runtime(BaseService::DETAIL_REQUEST_FAILED), status);
-}
-
 // The signed-in account's name; no event, so it reaches the device with the record's next save.
 void StoreUsername(const std::string& name) {
     LocalDataStorage* storage = LocalDataStorage::Instance();
@@ -110,7 +106,7 @@ engine::Task<std::shared_ptr<UserSetRegion>> OnboardingService::ReadRegionReply(
         co_return nullptr;
     }
     if (!reply.Succeeded) {
-        HandleError(prefix + RequestFailed(reply.Status), onError);
+        HandleError(prefix + BaseService::RequestFailed(reply), onError);
         co_return nullptr;
     }
     std::shared_ptr<UserSetRegion> record;
@@ -170,7 +166,7 @@ engine::Task<std::optional<std::string>> OnboardingService::SaveFirstAlien(
     }
     // A refused save is no success: the refreshes would show a starter the player does not own.
     if (!reply.Succeeded) {
-        HandleError(prefix + RequestFailed(reply.Status), onError);
+        HandleError(prefix + BaseService::RequestFailed(reply), onError);
         co_return std::nullopt;
     }
     std::string failure;

@@ -129,10 +129,8 @@ engine::Task<Account> AcceptAccount(engine::Task<ServiceReply> exchange, AcceptR
             BaseService::HandleError(rules.NoPlayerData, onError);
             break;
         case Outcome::Failed:
-            BaseService::HandleError(
-                rules.Prefix + rules.Separator +
-                    fmt::format(fmt::runtime(BaseService::DETAIL_REQUEST_FAILED), reply.Status),
-                onError, reply.Failure());
+            BaseService::HandleError(rules.Prefix + rules.Separator + BaseService::RequestFailed(reply),
+                                     onError, reply.Failure());
             break;
         case Outcome::Messages:
             BaseService::HandleError(rules.Prefix + rules.Separator + detail, nullptr);
@@ -155,9 +153,7 @@ engine::Task<std::shared_ptr<TwitterInitResponse>> ReadTwitterInit(engine::Task<
         co_return nullptr;
     }
     if (!reply.Succeeded) {
-        BaseService::HandleError(
-            prefix + ": " + fmt::format(fmt::runtime(BaseService::DETAIL_REQUEST_FAILED), reply.Status),
-            onError);
+        BaseService::HandleError(prefix + ": " + BaseService::RequestFailed(reply), onError);
         co_return nullptr;
     }
     std::shared_ptr<TwitterInitResponse> record;

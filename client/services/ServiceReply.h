@@ -29,6 +29,9 @@ struct ServiceReply {
     long Status = 0;
     // The exchange completed with a status below 400.
     bool Succeeded = false;
+    // The transport's description when the exchange broke (a connection failure, a time-out, a
+    // body cut short after its headers); empty when it completed.
+    std::string TransportFailure{};
 
     // The kind of failure this reply is when its caller cannot use it: a succeeded exchange counts
     // as the server's fault (empty or unreadable), a failed one by its status.

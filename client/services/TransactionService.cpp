@@ -24,7 +24,7 @@ namespace {
 // How a reply routine words its failures, and how far its guard reaches.
 struct Wording {
     std::string Invalid;
-    // {0} the HTTP status.
+    // Followed by the detail of the failed exchange.
     std::string Failed;
     std::string Null;
     std::string Unexpected;
@@ -43,7 +43,7 @@ bool ReportedBadReply(const ServiceReply& reply, const Wording& wording,
     }
     // An error body never reads as a price of 0 or a transaction without its id.
     if (!reply.Succeeded) {
-        BaseService::HandleError(fmt::format(fmt::runtime(wording.Failed), reply.Status), onError);
+        BaseService::HandleError(wording.Failed + BaseService::RequestFailed(reply), onError);
         return true;
     }
     return false;
@@ -127,7 +127,7 @@ TransactionService::Result<T> TransactionService::FetchDataAsync(std::string end
                                                                  OnError onError,
                                                                  std::string errorMessage) const {
     static constexpr char ROUTINE[] = "FetchDataAsync";
-    Wording wording{FailureText(ROUTINE, DETAIL_FETCH_INVALID), FailureText(ROUTINE, DETAIL_REQUEST_FAILED),
+    Wording wording{FailureText(ROUTINE, DETAIL_FETCH_INVALID), FailureText(ROUTINE, ""),
                     FailureText(ROUTINE, DETAIL_NULL_RECORD), FailureText(ROUTINE, DETAIL_UNEXPECTED)};
     return GuardedExchange<T>(
         [&] {
@@ -142,7 +142,7 @@ TransactionService::Result<T> TransactionService::SendAndFetchDataAsync(std::str
                                                                         Method method, OnResult<T> onSuccess,
                                                                         OnError onError) const {
     static constexpr char ROUTINE[] = "SendAndFetchDataAsync";
-    Wording wording{FailureText(ROUTINE, DETAIL_SEND_INVALID), FailureText(ROUTINE, DETAIL_REQUEST_FAILED),
+    Wording wording{FailureText(ROUTINE, DETAIL_SEND_INVALID), FailureText(ROUTINE, ""),
                     FailureText(ROUTINE, DETAIL_NULL_RECORD), FailureText(ROUTINE, DETAIL_UNEXPECTED)};
     std::function<void(const T&)> check;
     if constexpr (std::is_same_v<T, InitTransactionResponse>) {
@@ -167,7 +167,7 @@ TransactionService::Result<T> TransactionService::InvestmentAsync(std::string op
     const bool create = operation == "CreateShopItemInvestment";
     Wording wording{
         FailureText(operation, DETAIL_RESPONSE_INVALID),
-        FailureText(operation, DETAIL_REQUEST_FAILED),
+        FailureText(operation, ""),
         FailureText(operation, DETAIL_NULL_RECORD),
         create ? std::string(CREATE_INVESTMENT_FAILED) : FailureText(operation, DETAIL_UNEXPECTED),
         !create,

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/Task.h"
+
 namespace vxc {
 
 struct ServerCallHooks {
@@ -20,6 +22,13 @@ struct ServerCallHooks {
     using ErrorCallback = std::function<void(const std::string& error)>;
     static inline std::function<void(TwitterRedirectCallback onSuccess, ErrorCallback onError)>
         InitTwitterLogin;
+
+    // The reward popups' refreshes and the acknowledgement of a shop reward: the facade's FetchEggs,
+    // GetProfile and AckShopUserItems (with the reward's uid). The records are stored by the
+    // facade; the task ends when the call has, and a failure reaches onError.
+    static inline std::function<engine::Task<void>(ErrorCallback onError)> FetchEggs;
+    static inline std::function<engine::Task<void>(ErrorCallback onError)> GetProfile;
+    static inline std::function<engine::Task<void>(std::string uid, ErrorCallback onError)> AckShopUserItems;
 };
 
 }  // namespace vxc

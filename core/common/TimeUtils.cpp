@@ -122,6 +122,22 @@ std::chrono::sys_time<Microseconds> ParseTimestamp(std::string_view text) {
     return std::chrono::sys_time<Microseconds>{date::sys_days{ymd}.time_since_epoch() + clockTime - offset};
 }
 
+}  // namespace
+
+std::chrono::system_clock::time_point TimeUtils::LocalToUniversal(const platform::json::DateTime& time) {
+    if (time.HasZone) return time.Time;
+    const auto whole = std::chrono::floor<Microseconds>(time.Time);
+    const date::local_time<Microseconds> local{whole.time_since_epoch()};
+    return LocalToUtc(local) + (time.Time - whole);
+}
+
+std::chrono::system_clock::time_point TimeUtils::LocalClock(const platform::json::DateTime& time) {
+    if (!time.HasZone) return time.Time;
+    return time.Time + engine::DeviceClock::LocalUtcOffset(time.Time);
+}
+
+namespace {
+
 // In microseconds, which hold every moment of years 1 to 9999 (nanoseconds do not).
 int SecondsSince(std::chrono::sys_time<Microseconds> time) {
     const auto now = std::chrono::time_point_cast<Microseconds>(engine::DeviceClock::UtcNow());

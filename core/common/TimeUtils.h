@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/json/DateTime.h"
+
 namespace vxc {
 
 class TimeUtils final {
@@ -35,6 +37,13 @@ public:
     // The device's current UTC time minus `time`, in whole seconds truncated toward zero,
     // saturated to the int range.
     static int GetSecondsFromDateTime(std::chrono::system_clock::time_point time);
+
+    // The UTC moment of a date-time read from the server: the moment it names when it was written
+    // with a zone, else its clock reading taken as device-local time.
+    static std::chrono::system_clock::time_point LocalToUniversal(const platform::json::DateTime& time);
+    // The device-local clock reading of a date-time (held as if it were UTC): as written when it
+    // names no zone, else the device's clock reading at the moment it names.
+    static std::chrono::system_clock::time_point LocalClock(const platform::json::DateTime& time);
 
     // Minutes × 60 + seconds, from the first run of digits followed by "m" and the first run
     // followed by "s", each anywhere in the text ("5m 30s" gives 330). A part that is absent or

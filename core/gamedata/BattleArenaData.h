@@ -2,7 +2,8 @@
 // One battle-arena season: when it runs, which aliens may enter (rarities, resistances, attack
 // types, and the player's aliens the server lists as available) and its leaderboard rewards.
 // Plain data, constructed empty (both date-times at the clock's epoch); a missing key keeps the
-// member's value; date-times travel as ISO 8601 texts.
+// member's value; date-times travel as ISO 8601 texts, and one without a zone stands for
+// device-local time (TimeUtils::LocalToUniversal).
 
 #include <string>
 #include <tuple>
@@ -10,6 +11,7 @@
 
 #include "core/gamedata/BattleArenaLeaderboardRewards.h"
 #include "core/records/OwnedAlien.h"
+#include "platform/json/DateTime.h"
 #include "platform/json/Field.h"
 
 namespace vxc {
@@ -17,8 +19,8 @@ namespace vxc {
 struct BattleArenaData {
     std::string UID;
     std::vector<OwnedAlien> AvailableAliens;
-    platform::json::TimePoint StartAt{};
-    platform::json::TimePoint EndAt{};
+    platform::json::DateTime StartAt{};
+    platform::json::DateTime EndAt{};
     bool RarityUncommon = false;
     bool RarityCommon = false;
     bool RarityRare = false;

@@ -7,14 +7,15 @@
 #include <string>
 #include <tuple>
 
+#include "platform/json/DateTime.h"
 #include "platform/json/Field.h"
 
 namespace vxc {
 
 struct MaintenanceData {
-    // None when no maintenance is planned. A text without a zone reads as that clock time in UTC,
-    // so its fields are the server's wall-clock time.
-    std::optional<platform::json::TimePoint> Start;
+    // None when no maintenance is planned. A text without a zone stands for that clock time on the
+    // device (TimeUtils::LocalToUniversal, TimeUtils::LocalClock).
+    std::optional<platform::json::DateTime> Start;
     // Minutes.
     int Duration = 0;
     // Three dot-separated whole numbers.

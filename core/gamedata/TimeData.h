@@ -1,11 +1,13 @@
 #pragma once
 // The server's timer variables, refreshed by every clock poll: the time limits of a match and
-// the server's current time (UTC), the reference of the server clock. Constructed empty except
+// the server's current time, the reference of the server clock (a text without a zone stands for
+// device-local time: TimeUtils::LocalToUniversal). Constructed empty except
 // the tutorial's turn limit, 20 s, which the server never sends: it travels under its own name
 // "TutorialTurnTimeout", so a reply without that key keeps 20.
 
 #include <tuple>
 
+#include "platform/json/DateTime.h"
 #include "platform/json/Field.h"
 
 namespace vxc {
@@ -17,7 +19,7 @@ struct TimeData {
     int AcceptTimeout = 0;
     int SelectAlienTimeout = 0;
     int TurnTimeout = 0;
-    platform::json::TimePoint CurrentTime{};
+    platform::json::DateTime CurrentTime{};
     // Seconds per turn in the tutorial match.
     int TutorialTurnTimeout = DEFAULT_TUTORIAL_TURN_TIMEOUT;
 

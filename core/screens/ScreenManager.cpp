@@ -9,11 +9,11 @@
 #include <cmath>
 #include <optional>
 
+#include "core/common/TimeUtils.h"
 #include "core/screens/BaseCanvasController.h"
 #include "core/screens/BaseScreen.h"
-#include "core/screens/BattleArenaRewardScreen.h"
 #include "core/screens/ErrorPopup.h"
-#include "core/screens/MainMenuScreen.h"
+#include "core/screens/IBattleArenaRewardPopup.h"
 #include "core/screens/UserItemRewardPopup.h"
 #include "core/state/LocalDataStorage.h"
 #include "engine/DeviceClock.h"
@@ -95,7 +95,7 @@ ScreenManager::ScreenManager(bool keepAcrossScenes)
     : SceneSingleton(keepAcrossScenes),
       _errorPopupMobile(ErrorPopup::TEMPLATE_NAME),
       _userItemRewardPopupMobile(UserItemRewardPopup::TEMPLATE_NAME),
-      _battleArenaRewardPopupMobile(BattleArenaRewardScreen::TEMPLATE_NAME) {}
+      _battleArenaRewardPopupMobile(BATTLE_ARENA_REWARD_POPUP) {}
 
 bool ScreenManager::IsTablet() const {
     float dpi = engine::Screen::Dpi();
@@ -167,10 +167,10 @@ std::string ScreenManager::RunningMaintenanceText(const MaintenanceData& mainten
         std::string now = fmt::format("{:02}:{:02}", local.hour, local.minute);
         return ReplaceAll(maintenance.CustomMessageAfter, CURRENT_TIME_PLACEHOLDER, now);
     }
-    // The start's clock time is the maintenance's wall-clock time: no zone conversion.
+    // The start's device-local clock time: as written when it names no zone.
     std::string end;
     if (maintenance.Start) {
-        end = FormatGeneral(date::floor<Seconds>(*maintenance.Start) +
+        end = FormatGeneral(date::floor<Seconds>(TimeUtils::LocalClock(*maintenance.Start)) +
                             std::chrono::minutes(maintenance.Duration));
     }
     return fmt::format(MESSAGE_MAINTENANCE_RUNNING, TimeColorHex(), end);
@@ -179,7 +179,9 @@ std::string ScreenManager::RunningMaintenanceText(const MaintenanceData& mainten
 std::string ScreenManager::PlannedMaintenanceText(const MaintenanceData& maintenance) const {
     if (!maintenance.CustomMessageBefore.empty()) return maintenance.CustomMessageBefore;
     std::string color = TimeColorHex();
-    std::string start = maintenance.Start ? FormatGeneral(date::floor<Seconds>(*maintenance.Start)) : "";
+    std::string start = maintenance.Start
+                            ? FormatGeneral(date::floor<Seconds>(TimeUtils::LocalClock(*maintenance.Start)))
+                            : "";
     return MESSAGE_MAINTENANCE_PLANNED_START + ("<color=#" + color + ">" + start + "</color>") +
            MESSAGE_MAINTENANCE_PLANNED_MIDDLE +
            fmt::format(MESSAGE_MAINTENANCE_PLANNED_DURATION, color, maintenance.Duration) +
@@ -204,7 +206,8 @@ void ScreenManager::ShowBattleArenaRewardPopup(const BattleArenaRewards& rewards
 }
 
 bool ScreenManager::IsMainMenuActive() const {
-    return dynamic_cast<MainMenuScreen*>(ActiveGameScreen()) != nullptr;
+    const BaseScreen* active = ActiveGameScreen();
+    return active != nullptr && active->GameScreenType == GameScreenType::MainMenu;
 }
 
 engine::GameObject* ScreenManager::CreateRewardPopup(const std::string& templateName) {
@@ -223,7 +226,7 @@ engine::Routine ScreenManager::ShowRewardWhenMainMenuIsActive(ShopReward shopRew
 engine::Routine ScreenManager::ShowRewardWhenMainMenuIsActive(BattleArenaRewards arenaRewards) {
     co_await engine::WaitUntil([this] { return IsMainMenuActive(); });
     if (engine::GameObject* object = CreateRewardPopup(_battleArenaRewardPopupMobile)) {
-        if (auto* popup = object->GetComponent<BattleArenaRewardScreen>()) popup->Init(arenaRewards);
+        if (auto* popup = object->GetComponent<IBattleArenaRewardPopup>()) popup->Init(arenaRewards);
     }
 }
 

@@ -11,8 +11,8 @@
 //   until it is closed or destroyed.
 // - Dates are shown in the device's culture, en-US, at the device's local offset
 //   (engine::DeviceClock), never the TZ environment.
-// - The reward popups: each call waits, checking once per frame, until ActiveGameScreen is a
-//   MainMenuScreen; then it creates its popup under the first canvas controller found (nothing
+// - The reward popups: each call waits, checking once per frame, until ActiveGameScreen is the
+//   main menu (a screen of GameScreenType MainMenu); then it creates its popup under the first canvas controller found (nothing
 //   when there is none at that moment) and calls its Init. Several waiting rewards open in the
 //   same frame, one above the other. A waiting reward never gives up while the manager lives.
 
@@ -46,6 +46,9 @@ public:
         Error = 5,
     };
 
+    // The arena reward popup's template (the collection screens register it); an
+    // IBattleArenaRewardPopup on its root.
+    static constexpr char BATTLE_ARENA_REWARD_POPUP[] = "BattleArenaRewardScreen";
     // A screen that reports no density counts as this many dots per inch.
     static constexpr float DEFAULT_DPI = 160.0f;
     // Diagonal, in inches, from which a device counts as a tablet.

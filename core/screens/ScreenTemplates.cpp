@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/screens/AlienDetailPopup.h"
-#include "core/screens/AlienHealingPopup.h"
 #include "core/screens/BaseScreen.h"
-#include "core/screens/BattleArenaRewardScreen.h"
 #include "core/screens/ErrorPopup.h"
-#include "core/screens/MainMenuScreen.h"
+#include "core/screens/LootboxRewardPopup.h"
 #include "core/screens/PlainCanvasController.h"
 #include "core/screens/UserItemRewardPopup.h"
 #include "engine/Templates.h"
@@ -25,9 +22,7 @@ void RegisterStandInScreen(GameScreenType gameScreenType) {
     engine::Templates::Register(name,
                                 [gameScreenType, name](engine::GameObject& holder) -> engine::GameObject& {
                                     auto& root = engine::GameObject::Create(name, &holder, true);
-                                    BaseScreen& screen = gameScreenType == GameScreenType::MainMenu
-                                                             ? root.AddComponent<MainMenuScreen>()
-                                                             : root.AddComponent<BaseScreen>();
+                                    BaseScreen& screen = root.AddComponent<BaseScreen>();
                                     screen.GameScreenType = gameScreenType;
                                     ScreenTemplates::AddText(root, "Title", name);
                                     if (gameScreenType != GameScreenType::MainMenu) {
@@ -46,9 +41,7 @@ void ScreenTemplates::Register() {
     PlainCanvasController::RegisterTemplate();
     ErrorPopup::RegisterTemplate();
     UserItemRewardPopup::RegisterTemplate();
-    BattleArenaRewardScreen::RegisterTemplate();
-    AlienDetailPopup::RegisterTemplate();
-    AlienHealingPopup::RegisterTemplate();
+    LootboxRewardPopup::RegisterTemplate();
     for (int kind = static_cast<int>(GameScreenType::MainMenu);
          kind <= static_cast<int>(GameScreenType::AccountLink); ++kind) {
         RegisterStandInScreen(static_cast<GameScreenType>(kind));

@@ -1,6 +1,6 @@
 #pragma once
 // ScreenTemplates: registers with the current engine the templates of the screen framework: the
-// plain canvas, the message and reward popups, the alien popups and one screen per
+// plain canvas, the message and reward popups and one screen per
 // GameScreenType (stand-ins until the screen folders (combat, menu, account, store, collection) register
 // theirs under the same names; the menu canvas is the menu's). Templates belong to one engine, so the
 // app and each test register them anew.

@@ -6,6 +6,14 @@
 
 namespace vxc {
 
+PlayerData::PlayerData()
+    : _matchResultData(std::make_shared<MatchResultData>()),
+      _playerOnboardData(std::make_shared<PlayerOnboardData>()),
+      _alienData(std::make_shared<AlienData>()),
+      _eggData(std::make_shared<EggData>()),
+      _playerProfileData(std::make_shared<PlayerProfileData>()),
+      _userDetails(std::make_shared<UserDetails>()) {}
+
 void PlayerData::SetMatchResultData(std::shared_ptr<MatchResultData> value) {
     _matchResultData = std::move(value);
     _matchResultMatchUid.clear();

@@ -1,5 +1,6 @@
 #pragma once
-// PlayerData: the signed-in player's records. Every member starts empty (null). Each setter
+// PlayerData: the signed-in player's records. Every member starts as an empty record, so a reader
+// before the first fetch finds defaults, never null (a setter may still store null). Each setter
 // stores the value, then raises its DataEvents event with the stored value; UserDetails raises
 // nothing. Records are shared: a setter replaces the reference, holders of the old record keep
 // it, stale but valid. A subscriber's exception reaches the setter's caller.
@@ -18,6 +19,8 @@ namespace vxc {
 
 class PlayerData {
 public:
+    PlayerData();
+
     const std::shared_ptr<MatchResultData>& GetMatchResultData() const { return _matchResultData; }
     // Raises OnMatchResultDataChanged.
     void SetMatchResultData(std::shared_ptr<MatchResultData> value);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/common/TimeUtils.h"
 #include "core/screens/ScreenManager.h"
 #include "core/timers/TimerServerCalls.h"
 #include "engine/DeviceClock.h"
@@ -67,7 +68,8 @@ engine::Task<void> TimeSynchronizer::PeriodicTimeSync() { co_await UpdateApiRefe
 
 void TimeSynchronizer::OnGetTimerVariablesSuccess(const std::shared_ptr<vxc::TimeData>& timeData) {
     if (!timeData) return;
-    const TimePoint serverTime = timeData->CurrentTime;
+    // A server time without a zone is the device's local clock time.
+    const TimePoint serverTime = TimeUtils::LocalToUniversal(timeData->CurrentTime);
     _apiReferenceTime = serverTime;
     const float fresh = static_cast<float>(Milliseconds(serverTime - engine::DeviceClock::UtcNow()).count());
 

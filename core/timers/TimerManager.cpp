@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/common/GlobalConstants.h"
+#include "core/common/TimeUtils.h"
 #include "core/screens/ScreenManager.h"
 #include "core/state/DataEvents.h"
 #include "core/state/LocalDataStorage.h"
@@ -192,9 +193,8 @@ void TimerManager::CreateAlienHealTimers(const std::vector<OwnedAlien>& aliens) 
 void TimerManager::CreateMaintenanceTimers(const MaintenanceData& maintenanceData) {
     ResetTimerList(MaintenanceTimers);
     if (!maintenanceData.Start) return;
-    // The record holds the text's clock time; that clock time is the device's local time.
-    const TimePoint localFields = *maintenanceData.Start;
-    const TimePoint start = localFields - engine::DeviceClock::LocalUtcOffset(localFields);
+    // A start without a zone is the device's local clock time.
+    const TimePoint start = TimeUtils::LocalToUniversal(*maintenanceData.Start);
     const TimePoint end = start + std::chrono::minutes(maintenanceData.Duration);
     const TimePoint now = Now();
     if (now < start) {
@@ -214,16 +214,18 @@ void TimerManager::CreateBattleArenaTimers(const BattleArenasData& arenasData) {
     ResetTimerList(BattleArenaTimers);
     if (!arenasData.BattleArenas) return;
     const TimePoint now = Now();
-    const BattleArenaData* next = nullptr;
+    // Season dates without a zone are the device's local clock times.
+    std::optional<TimePoint> nextStart;
     for (const BattleArenaData& arena : *arenasData.BattleArenas) {
-        if (arena.StartAt <= now && now < arena.EndAt) {
-            CreateTimer(IDs::TIMER_ID_BATTLE_ARENA_SEASON_END, arena.EndAt, TimerType::BattleArena);
+        const TimePoint start = TimeUtils::LocalToUniversal(arena.StartAt);
+        const TimePoint end = TimeUtils::LocalToUniversal(arena.EndAt);
+        if (start <= now && now < end) {
+            CreateTimer(IDs::TIMER_ID_BATTLE_ARENA_SEASON_END, end, TimerType::BattleArena);
             return;
         }
-        if (arena.StartAt > now && (next == nullptr || arena.StartAt < next->StartAt)) next = &arena;
+        if (start > now && (!nextStart || start < *nextStart)) nextStart = start;
     }
-    if (next != nullptr)
-        CreateTimer(IDs::TIMER_ID_BATTLE_ARENA_SEASON_START, next->StartAt, TimerType::BattleArena);
+    if (nextStart) CreateTimer(IDs::TIMER_ID_BATTLE_ARENA_SEASON_START, *nextStart, TimerType::BattleArena);
 }
 
 void TimerManager::CreateCombatTimers() {

@@ -169,23 +169,24 @@ engine::GameObject* AliensSection::PopupParent() const {
 
 void AliensSection::OpenDetailPopup(const OwnedAlien& alien) {
     engine::GameObject* object = engine::Templates::Instantiate(_alienDetailPopup, PopupParent());
-    AlienDetailPopup* popup = object ? object->GetComponent<AlienDetailPopup>() : nullptr;
+    IAlienPopup* popup = object ? object->GetComponent<IAlienPopup>() : nullptr;
     if (popup) popup->Init(alien);
 }
 
 void AliensSection::OpenHealingPopup(const OwnedAlien& alien) {
     engine::GameObject* object = engine::Templates::Instantiate(_alienHealingPopup, PopupParent());
-    AlienHealingPopup* popup = object ? object->GetComponent<AlienHealingPopup>() : nullptr;
+    IAlienHealingPopup* popup = object ? object->GetComponent<IAlienHealingPopup>() : nullptr;
     if (!popup) return;
     popup->Init(alien);
     auto subscription = std::make_shared<engine::SubscriptionId>(0);
     engine::Ref<AliensSection> self(this);
-    engine::Ref<AlienHealingPopup> healing(popup);
+    engine::Ref<engine::GameObject> healing(object);
     *subscription = popup->OnTimerEnd.Subscribe([self, healing, subscription](const OwnedAlien& healed) {
-        if (healing) healing->OnTimerEnd.Unsubscribe(*subscription);
+        IAlienHealingPopup* live = healing ? healing->GetComponent<IAlienHealingPopup>() : nullptr;
+        if (live) live->OnTimerEnd.Unsubscribe(*subscription);
         OwnedAlien shown = healed;
         if (self) self->OpenDetailPopup(shown);
-        if (healing) engine::Object::Destroy(&healing->gameObject());
+        if (healing) engine::Object::Destroy(healing.Get());
     });
 }
 

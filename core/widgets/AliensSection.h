@@ -15,9 +15,8 @@
 #include <vector>
 
 #include "core/records/EggData.h"
-#include "core/screens/AlienDetailPopup.h"
-#include "core/screens/AlienHealingPopup.h"
 #include "core/screens/GameScreenType.h"
+#include "core/screens/IAlienPopup.h"
 #include "core/widgets/AlienSlot.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -30,6 +29,10 @@ namespace vxc {
 class AliensSection : public engine::Component {
 public:
     static constexpr char DEFAULT_SLOT_TEMPLATE[] = "AlienSlot";
+    // The popups' templates (the collection screens register them): an IAlienPopup on the
+    // detail popup's root, an IAlienHealingPopup on the healing popup's.
+    static constexpr char DEFAULT_DETAIL_POPUP_TEMPLATE[] = "AlienDetailPopup";
+    static constexpr char DEFAULT_HEALING_POPUP_TEMPLATE[] = "AlienHealingPopup";
     static constexpr int DOUBLE_HEIGHT_MAX_ALIENS = 60;
 
     void Init(const std::vector<OwnedAlien>& aliens);
@@ -70,8 +73,8 @@ private:
     int MaxAliens() const;
     void SizeContent(int maxAliens);
 
-    std::string _alienHealingPopup = AlienHealingPopup::TEMPLATE_NAME;
-    std::string _alienDetailPopup = AlienDetailPopup::TEMPLATE_NAME;
+    std::string _alienHealingPopup = DEFAULT_HEALING_POPUP_TEMPLATE;
+    std::string _alienDetailPopup = DEFAULT_DETAIL_POPUP_TEMPLATE;
     std::string _alienSlotPrefab = DEFAULT_SLOT_TEMPLATE;
     engine::Ref<engine::Text> _alienCountText;
     engine::Ref<engine::GameObject> _slotSpawnTrasnform;

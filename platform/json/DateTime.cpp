@@ -61,8 +61,21 @@ std::string FormatDateTime(system_clock::time_point time) {
     return text;
 }
 
+std::string FormatDateTime(const DateTime& time) {
+    std::string text = FormatDateTime(time.Time);
+    if (!time.HasZone) text.pop_back();
+    return text;
+}
+
 std::optional<system_clock::time_point> ParseDateTime(std::string_view text) {
+    const auto read = ParseZonedDateTime(text);
+    if (!read) return std::nullopt;
+    return read->Time;
+}
+
+std::optional<DateTime> ParseZonedDateTime(std::string_view text) {
     Cursor at(text);
+    bool hasZone = false;
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     std::int64_t fraction = 0;
     int offsetMinutes = 0;
@@ -86,7 +99,9 @@ std::optional<system_clock::time_point> ParseDateTime(std::string_view text) {
             }
         }
         if (at.Take('Z') || at.Take('z')) {
+            hasZone = true;
         } else if (at.Peek('+') || at.Peek('-')) {
+            hasZone = true;
             const int sign = at.Next() == '-' ? -1 : 1;
             int oh = 0, om = 0;
             if (!at.Digits(2, oh)) return std::nullopt;
@@ -106,8 +121,10 @@ std::optional<system_clock::time_point> ParseDateTime(std::string_view text) {
     // Keep a whole second of margin so the fraction cannot overflow the clock either.
     const std::int64_t limit = duration_cast<std::chrono::seconds>(system_clock::duration::max()).count() - 1;
     if (seconds > limit || seconds < -limit) return std::nullopt;
-    return system_clock::time_point(duration_cast<system_clock::duration>(std::chrono::seconds(seconds)) +
-                                    duration_cast<system_clock::duration>(nanoseconds(fraction)));
+    return DateTime{
+        system_clock::time_point(duration_cast<system_clock::duration>(std::chrono::seconds(seconds)) +
+                                 duration_cast<system_clock::duration>(nanoseconds(fraction))),
+        hasZone};
 }
 
 }  // namespace vxc::platform::json

@@ -20,4 +20,19 @@ namespace vxc::platform::json {
 std::string FormatDateTime(std::chrono::system_clock::time_point time);
 std::optional<std::chrono::system_clock::time_point> ParseDateTime(std::string_view text);
 
+// A date-time that keeps whether its text named a zone ("Z" or an offset), for members whose
+// readers take a text without one as another zone than UTC (device-local time, say).
+struct DateTime {
+    // With a zone: the moment. Without one: the clock reading as written, held as if it were UTC.
+    std::chrono::system_clock::time_point Time{};
+    bool HasZone = true;
+
+    bool operator==(const DateTime&) const = default;
+};
+
+// As FormatDateTime, without the "Z" when the value has no zone, so the form round-trips.
+std::string FormatDateTime(const DateTime& time);
+// As ParseDateTime, keeping whether the text named a zone.
+std::optional<DateTime> ParseZonedDateTime(std::string_view text);
+
 }  // namespace vxc::platform::json

@@ -20,7 +20,8 @@
 // through accessors (side effects on assignment) is declared with Property(key, getter, setter).
 //
 // Member types: bool; integers; float and double; std::string; enumerations (with an EnumRule);
-// std::chrono::system_clock::time_point (ISO 8601 text); Json (kept as is); records; and
+// std::chrono::system_clock::time_point (ISO 8601 text); DateTime (the same, keeping whether a
+// zone was written; DateTime.h); Json (kept as is); records; and
 // std::optional, std::unique_ptr, std::shared_ptr, std::vector and std::map<std::string, T> of
 // these. The rules are checked when the record's field list is first used: an enumeration member
 // without a rule, a rule without the enumeration's table, or a repeated key does not compile.

@@ -141,6 +141,13 @@ void ReadText(const Json& value, std::string& out, bool numberAsText) {
     }
 }
 
+DateTime ReadZonedDateTime(const Json& value) {
+    if (!value.is_string()) ThrowType("date-time string", value);
+    const auto time = ParseZonedDateTime(value.get_ref<const Json::string_t&>());
+    if (!time) throw ReadError("invalid date-time " + Dump(value));
+    return *time;
+}
+
 TimePoint ReadDateTime(const Json& value) {
     if (!value.is_string()) ThrowType("date-time string", value);
     const auto& text = value.get_ref<const Json::string_t&>();
@@ -187,6 +194,8 @@ Json WriteDouble(double value) {
 }
 
 Json WriteDateTime(TimePoint value) { return Json(FormatDateTime(value)); }
+
+Json WriteZonedDateTime(const DateTime& value) { return Json(FormatDateTime(value)); }
 
 Json WriteNamedEnum(std::int64_t value, std::span<const EnumEntryView> members, EnumRule rule) {
     const EnumEntryView* entry = FindByValue(members, value);

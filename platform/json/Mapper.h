@@ -9,7 +9,8 @@
 // Writing: an object per record with every field in declaration order; a member without a value
 // (empty optional, null pointer) is written as null unless its field is FieldFlag::OmitEmpty.
 // Integers are written without a decimal point, floating-point numbers with one (NumberText.h),
-// date-times as ISO 8601 text in UTC (DateTime.h), enumerations by their rule, dictionaries as
+// date-times as ISO 8601 text in UTC (DateTime.h; a DateTime read without a zone is written
+// without one), enumerations by their rule, dictionaries as
 // objects in key order, Json members as they are.
 //
 // Reading:
@@ -43,6 +44,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/json/DateTime.h"
 #include "platform/json/EnumTable.h"
 #include "platform/json/Field.h"
 #include "platform/json/Json.h"
@@ -103,12 +105,14 @@ double ReadDouble(const Json& value);
 float ReadFloat(const Json& value);
 void ReadText(const Json& value, std::string& out, bool numberAsText);
 TimePoint ReadDateTime(const Json& value);
+DateTime ReadZonedDateTime(const Json& value);
 std::int64_t ReadNamedEnum(const Json& value, std::span<const EnumEntryView> members);
 std::int64_t ReadTextEnum(const Json& value, std::span<const EnumEntryView> texts);
 
 Json WriteFloat(float value);
 Json WriteDouble(double value);
 Json WriteDateTime(TimePoint value);
+Json WriteZonedDateTime(const DateTime& value);
 Json WriteNamedEnum(std::int64_t value, std::span<const EnumEntryView> members, EnumRule rule);
 Json WriteTextEnum(std::int64_t value, std::span<const EnumEntryView> texts);
 
@@ -291,6 +295,8 @@ Json ToJson(const T& value, const FieldOptions& options) {
         return Json(value);
     } else if constexpr (std::is_same_v<T, TimePoint>) {
         return WriteDateTime(value);
+    } else if constexpr (std::is_same_v<T, DateTime>) {
+        return WriteZonedDateTime(value);
     } else if constexpr (IsOptional<T>::value || IsPointer<T>::value) {
         return value ? ToJson(*value, options) : Json(nullptr);
     } else if constexpr (IsVector<T>::value) {
@@ -337,6 +343,8 @@ void FromJson(const Json& json, T& out, const FieldOptions& options) {
         ReadText(json, out, options.NumberAsText);
     } else if constexpr (std::is_same_v<T, TimePoint>) {
         out = ReadDateTime(json);
+    } else if constexpr (std::is_same_v<T, DateTime>) {
+        out = ReadZonedDateTime(json);
     } else if constexpr (IsOptional<T>::value) {
         if (json.is_null()) {
             out.reset();

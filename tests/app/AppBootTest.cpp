@@ -108,7 +108,8 @@ TEST_F(AppBootTest, TheBootSceneHoldsTheManagersAndMovesOnToTheMenu) {
     EXPECT_NE(engine::UI::TryFind<MenuCanvasController>("Canvas"), nullptr);
     EXPECT_TRUE(RunUntilShown("AuthScreen")) << "no account stored: the sign-in screen\n"
                                              << engine::UI::Dump();
-    EXPECT_EQ(_server.RequestCount(), 0u);
+    // No sign-in is tried: the sign-in screen asks only for the onboarding information.
+    for (const auto& request : _server.Requests()) EXPECT_EQ(request.path, "/user/detail/");
 }
 
 TEST_F(AppBootTest, ASignInSurvivesARestartFromTheSameDataDirectory) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "menu/EmailVerificationPrompt.h"
+#include "menu/MainMenuScreen.h"
 #include "tests/menu/MenuFixture.h"
 
 namespace vxc::testing {
@@ -51,8 +53,8 @@ TEST_F(MenuCanvasControllerTest, AStoredAccountSignsInThroughTheAfterLoginChainT
     const auto paths = Paths();
     ASSERT_FALSE(paths.empty());
     EXPECT_EQ(paths.front(), "POST /user/auth/refresh/");
-    EXPECT_EQ(paths.back(), "GET /user/detail/");
-    EXPECT_GT(paths.size(), 10u) << "the after-login chain ran between them";
+    // The after-login chain, then the onboarding information (the main menu's own requests follow).
+    EXPECT_NE(std::find(paths.begin() + 10, paths.end(), "GET /user/detail/"), paths.end());
     const auto refresh = _server.Requests().front();
     EXPECT_NE(refresh.body.find(R"("refresh_token":"ref-SECRET")"), std::string::npos) << refresh.body;
     EXPECT_FALSE(Shown(T::Auth));
@@ -86,6 +88,8 @@ TEST_F(MenuCanvasControllerTest, AHandOverWhileSignedInOnlyLogs) {
     ScriptSignIn();
     LoadMenu();
     ASSERT_TRUE(RunUntilShown(T::MainMenu));
+    // The main menu's own set-up requests come first.
+    engine().RunUntil([] { return UI::Find<MainMenuScreen>("Canvas/Spawn/MainMenuScreen").IsSetUp(); }, 3000);
     Settle();
     const std::size_t sent = _server.RequestCount();
 
@@ -112,12 +116,10 @@ TEST_F(MenuCanvasControllerTest, SignInRunsWaitForTheOneInFlight) {
     EXPECT_EQ(_server.RequestCount(), 1u) << "the delayed run waits for the hand-over";
     ASSERT_TRUE(RunUntilShown(T::MainMenu)) << UI::Dump();
     Settle();
-    // Each run's requests follow the other's: never two sign-in requests in a row.
-    const auto paths = Paths();
-    for (std::size_t i = 1; i < paths.size(); ++i) {
-        EXPECT_FALSE(paths[i] == "POST /user/auth/refresh/" && paths[i - 1] == "POST /user/auth/refresh/")
-            << "overlapping sign-ins at request " << i;
-    }
+    // The waiting run went on once the hand-over had its reply.
+    int refreshes = 0;
+    for (const auto& path : Paths()) refreshes += path == "POST /user/auth/refresh/";
+    EXPECT_EQ(refreshes, 2);
 }
 
 struct FailureRow {

@@ -166,6 +166,12 @@ protected:
         engine().RunFrames(5);
     }
 
+    template <class T>
+    T Await(const engine::Task<T>& task) {
+        EXPECT_TRUE(engine().RunUntil([&] { return task.IsDone(); }, 5000)) << "the task did not end";
+        return task.Result();
+    }
+
     std::vector<std::string> Paths() const {
         std::vector<std::string> paths;
         for (const auto& request : _server.Requests()) paths.push_back(request.verb + " " + request.path);

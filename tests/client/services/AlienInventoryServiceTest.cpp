@@ -30,9 +30,12 @@ protected:
                                      [this] { return _arenas.GetBattleArenaData(); });
     }
     PlayerData& Player() { return *LocalDataStorage::Instance()->PlayerData; }
-    std::vector<std::string> Sent() const {
+    // The requests the server saw after the first `from`.
+    std::vector<std::string> Sent(std::size_t from = 0) const {
         std::vector<std::string> lines;
-        for (const auto& request : _server.Requests()) lines.push_back(request.verb + " " + request.path);
+        const auto requests = _server.Requests();
+        for (std::size_t i = from; i < requests.size(); ++i)
+            lines.push_back(requests[i].verb + " " + requests[i].path);
         return lines;
     }
 
@@ -127,6 +130,7 @@ TEST_F(AlienInventoryServiceTest, RecordsReachTheCallerAndTheResult) {
     _server.Script("GET", "/matches/alien/a1/", Reply(200, R"({"alien_uid":"a1","name":"Zed"})"));
     _server.Script("PATCH", "/matches/eggs/e1/", Reply(200, R"({"uid":"e1","hatching_chance":40})"));
     const AlienInventoryService service = Inventory();
+    const std::shared_ptr<EggData> eggsBefore = Player().GetEggData();
     std::string seen;
     const auto alien = Await(service.GetAlienData("a1", [&](const auto& record) { seen = record->Name; }));
     ASSERT_NE(alien, nullptr);
@@ -135,7 +139,7 @@ TEST_F(AlienInventoryServiceTest, RecordsReachTheCallerAndTheResult) {
     const auto egg = Await(service.StartIncubating("e1"));
     ASSERT_NE(egg, nullptr);
     EXPECT_EQ(egg->HatchingChance, 40);
-    EXPECT_EQ(Player().GetEggData(), nullptr);  // nothing stored
+    EXPECT_EQ(Player().GetEggData(), eggsBefore);  // nothing stored
 }
 
 TEST_F(AlienInventoryServiceTest, AliensAreStoredTwiceAnnouncedWithOneHealTimerPerHealingAlien) {
@@ -166,6 +170,7 @@ TEST_F(AlienInventoryServiceTest, FailedFetchesKeepTheStoredRecords) {
                             Reply(500, R"({"total_incubator_slots":0})"), Reply(200, "")});
     _server.Script("GET", "/matches/aliens/", Reply(502, R"({"owned_aliens":[]})"));
     const AlienInventoryService service = Inventory();
+    const std::shared_ptr<AlienData> aliensBefore = Player().GetAlienData();
     Await(service.FetchEggs());
     const std::shared_ptr<EggData> stored = Player().GetEggData();
     ASSERT_NE(stored, nullptr);
@@ -177,28 +182,48 @@ TEST_F(AlienInventoryServiceTest, FailedFetchesKeepTheStoredRecords) {
     Await(service.FetchEggs(nullptr, onError));
     Await(service.FetchAliens(nullptr, onError));
     EXPECT_EQ(Player().GetEggData(), stored);
-    EXPECT_EQ(Player().GetAlienData(), nullptr);
+    EXPECT_EQ(Player().GetAlienData(), aliensBefore);
     ExpectTexts({"[AlienInventoryService] FetchEggs: Request failed with HTTP status 500",
                  "[AlienInventoryService] FetchEggs: Response is empty",
                  "[AlienInventoryService] FetchAliens: Request failed with HTTP status 502"},
                 errors);
 }
 
-TEST_F(AlienInventoryServiceTest, DeleteRefreshesAliensEggsAndArenasInOrderEvenWhenTheServerRefuses) {
-    _server.Script("DELETE", "/matches/alien/delete/a1/", Reply(500, R"({"detail":"no"})"));
+TEST_F(AlienInventoryServiceTest, DeleteRefreshesAliensEggsAndArenasInOrderAndReportsARefusal) {
+    struct Row {
+        std::string name;
+        ScriptedReply reply;
+        std::string error;  // none: onSuccess
+    };
+    const std::vector<Row> rows = {
+        {"accepted", Reply(200, ""), ""},
+        {"refused", Reply(500, R"({"detail":"no"})"),
+         "[AlienInventoryService] DeleteAlien: Request failed with HTTP status 500"},
+        {"a reply cut short", CutShort(200, R"({"deleted":true})"),
+         "[AlienInventoryService] DeleteAlien: Request failed: {*}"},
+    };
     _server.Script("GET", "/matches/aliens/", Reply(200, R"({"owned_aliens":[]})"));
     _server.Script("GET", "/matches/eggs/", Reply(200, "{}"));
     _server.Script("GET", "/matches/battle-arenas/", Reply(200, "[]"));
-    bool succeeded = false;
-    std::vector<std::string> errors;
-    Await(Inventory().DeleteAlien(
-        "a1", [&] { succeeded = true; }, [&](const std::string& e) { errors.push_back(e); }));
-    EXPECT_TRUE(succeeded);
-    EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(Sent(), (std::vector<std::string>{"DELETE /matches/alien/delete/a1/", "GET /matches/aliens/",
-                                                "GET /matches/eggs/", "GET /matches/battle-arenas/"}));
-    EXPECT_NE(Player().GetAlienData(), nullptr);
-    EXPECT_NE(Player().GetEggData(), nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        _server.Script("DELETE", "/matches/alien/delete/a1/", row.reply);
+        Player().SetAlienData(nullptr);
+        Player().SetEggData(nullptr);
+        const std::size_t sentBefore = _server.RequestCount();
+        bool succeeded = false;
+        std::vector<std::string> errors;
+        Await(Inventory().DeleteAlien(
+            "a1", [&] { succeeded = true; }, [&](const std::string& e) { errors.push_back(e); }));
+        EXPECT_EQ(succeeded, row.error.empty());
+        ExpectTexts(row.error.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.error},
+                    errors);
+        EXPECT_EQ(Sent(sentBefore),
+                  (std::vector<std::string>{"DELETE /matches/alien/delete/a1/", "GET /matches/aliens/",
+                                            "GET /matches/eggs/", "GET /matches/battle-arenas/"}));
+        EXPECT_NE(Player().GetAlienData(), nullptr);
+        EXPECT_NE(Player().GetEggData(), nullptr);
+    }
 }
 
 TEST_F(AlienInventoryServiceTest, AFaultingRefreshEndsTheDeleteWithItsMessage) {

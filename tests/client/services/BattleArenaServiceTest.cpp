@@ -9,7 +9,9 @@
 
 #include "client/services/BattleArenaService.h"
 #include "core/common/GlobalConstants.h"
-#include "core/screens/BattleArenaRewardScreen.h"
+#include "core/screens/IBattleArenaRewardPopup.h"
+#include "core/screens/Popup.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/DataEvents.h"
 #include "core/state/LocalDataStorage.h"
@@ -18,9 +20,9 @@
 #include "engine/Event.h"
 #include "engine/SceneManager.h"
 #include "engine/Templates.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "menu/MenuCanvasController.h"
-#include "menu/MenuTemplates.h"
 #include "tests/client/services/ServiceFixture.h"
 
 namespace vxc::testing {
@@ -97,6 +99,15 @@ TEST_F(BattleArenaServiceTest, EachOperationSendsItsRequestAndReportsItsFailures
          .reply = Reply(200, "{}"),
          .verb = "GET",
          .path = "/lb"},
+        {.name = "a link on the server's host under another scheme and port loads on the base URL",
+         .run =
+             [](auto& s, auto onError) {
+                 return s.GetBattleArenaLeaderboard(2, 0, "http://127.0.0.1/lb?page=3", nullptr, onError);
+             },
+         .reply = Reply(200, "{}"),
+         .verb = "GET",
+         .path = "/lb",
+         .query = "page=3"},
         {.name = "a later page without a link sends nothing",
          .run = [](auto& s, auto onError) { return s.GetBattleArenaLeaderboard(3, 0, "", nullptr, onError); },
          .error = "[BattleArenaService] GetBattleArenaLeaderboard: Response is empty"},
@@ -129,11 +140,19 @@ TEST_F(BattleArenaServiceTest, EachOperationSendsItsRequestAndReportsItsFailures
          .verb = "PATCH",
          .path = "/matches/battle-arenas/results/r1/ack/",
          .eggRefreshes = 1},
-        {.name = "ack ignores an error status",
+        {.name = "ack reports an error status after refreshing the eggs",
          .run = [](auto& s, auto onError) { return s.AckBattleArenaReward("r1", nullptr, onError); },
          .reply = Reply(500, R"({"detail":"gone"})"),
          .verb = "PATCH",
          .path = "/matches/battle-arenas/results/r1/ack/",
+         .error = "[BattleArenaService] AckBattleArenaReward: Request failed with HTTP status 500",
+         .eggRefreshes = 1},
+        {.name = "ack reports a failed exchange after refreshing the eggs",
+         .run = [](auto& s, auto onError) { return s.AckBattleArenaReward("r1", nullptr, onError); },
+         .reply = CutShort(200, R"({"acknowledged":true})"),
+         .verb = "PATCH",
+         .path = "/matches/battle-arenas/results/r1/ack/",
+         .error = "[BattleArenaService] AckBattleArenaReward: Request failed: {*}",
          .eggRefreshes = 1},
         {.name = "ack without a uid sends nothing",
          .run = [](auto& s, auto onError) { return s.AckBattleArenaReward("", nullptr, onError); },
@@ -204,9 +223,24 @@ TEST_F(BattleArenaServiceTest, EachLeaderboardPageReplacesTheStoredOneAndAnError
     EXPECT_EQ(changes, 1);
 }
 
+// Stands in for the collection's reward popup, which ScreenManager finds by its interface.
+class ProbeRewardPopup : public Popup, public IBattleArenaRewardPopup {
+public:
+    void Init(const BattleArenaRewards& rewards) override {
+        engine::UI::Find<engine::Text>(gameObject(), "XPText").SetText(std::to_string(rewards.XP) + " XP");
+    }
+};
+
 TEST_F(BattleArenaServiceTest, EachRewardOpensItsPopupInListOrderOnTheMainMenu) {
     ScreenTemplates::Register();
-    MenuTemplates::Register();
+    MenuCanvasController::RegisterTemplate();
+    engine::Templates::Register(
+        ScreenManager::BATTLE_ARENA_REWARD_POPUP, [](engine::GameObject& holder) -> engine::GameObject& {
+            auto& root = engine::GameObject::Create(ScreenManager::BATTLE_ARENA_REWARD_POPUP, &holder, true);
+            root.AddComponent<ProbeRewardPopup>();
+            ScreenTemplates::AddText(root, "XPText");
+            return root;
+        });
     RegisterClientScenes(
         {{MENU_SCENE, [] { engine::Templates::Instantiate(MenuCanvasController::TEMPLATE_NAME); }}});
     auto load = engine::SceneManager::LoadSceneAsync(MENU_SCENE, engine::LoadSceneMode::Additive);

@@ -102,6 +102,9 @@ TEST_F(CombatServiceTest, SurrenderDeletesStoredRecordsEvenWhenRefused) {
 }
 
 TEST_F(CombatServiceTest, MatchResultStoresResetsAndRefreshesInOrder) {
+    StartCloud();
+    (void)_cloud->ServerSetDocument("waitlist/p1", {{"match", "m1"}});
+    (void)_cloud->ServerSetDocument("waitlist/p2", {{"match", "m1"}});
     StoreWaitlist();
     _server.Script("GET", "/matches/m1/result/", Reply(200, R"({"won":true})"));
     auto service = Combat();
@@ -117,6 +120,9 @@ TEST_F(CombatServiceTest, MatchResultStoresResetsAndRefreshesInOrder) {
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("WaitlistData"));
     EXPECT_EQ(refreshed, (std::vector<std::string>{"aliens", "eggs", "tasks", "arenas"}));
     EXPECT_TRUE(errors.empty());
+    SettleCloud();
+    EXPECT_FALSE(CloudHas("waitlist/p1")) << "the result drops the player's waiting-list document";
+    EXPECT_TRUE(CloudHas("waitlist/p2"));
 }
 
 TEST_F(CombatServiceTest, FailingMatchResultChangesNothing) {
@@ -129,12 +135,13 @@ TEST_F(CombatServiceTest, FailingMatchResultChangesNothing) {
     };
     StoreWaitlist();
     auto service = Combat();
+    const std::shared_ptr<MatchResultData> before = Storage().PlayerData->GetMatchResultData();
     for (const auto& [reply, text] : rows) {
         errors.clear();
         _server.Script("GET", "/matches/m1/result/", reply);
         EXPECT_EQ(Await(service.GetMatchResult("m1", nullptr, OnErr())), nullptr) << reply.body;
         ExpectTexts({text}, errors);
-        EXPECT_FALSE(Storage().PlayerData->GetMatchResultData());
+        EXPECT_EQ(Storage().PlayerData->GetMatchResultData(), before);
         EXPECT_EQ(Storage().FirestoreData->GetWaitlistData()->Match, "m1");
         EXPECT_TRUE(engine::PlayerPrefs::HasKey("WaitlistData"));
     }

@@ -113,6 +113,15 @@ TEST_F(CommonServiceTest, EachOperationSendsItsRequestAndReportsItsFailures) {
          .verb = "GET",
          .path = "/matches/leaderboard/",
          .query = "page=2&page_size=100"},
+        {.name = "a link on the server's host under another scheme and port loads on the base URL",
+         .run =
+             [](auto& s, auto onError) {
+                 return Yielded(s.GetLeaderboard(2, 100, "https://127.0.0.1:1/matches/leaderboard/?page=3",
+                                                 nullptr, onError));
+             },
+         .verb = "GET",
+         .path = "/matches/leaderboard/",
+         .query = "page=3"},
         {.name = "a later page without a link sends nothing",
          .run = [](auto& s, auto onError) { return Yielded(s.GetLeaderboard(1, 100, "", nullptr, onError)); },
          .error = "[CommonService] GetLeaderboard: Response is empty"},

@@ -29,27 +29,8 @@ protected:
         Storage().GameData->SetDeviceDetails("dev-token");
     }
     void TearDown() override {
-        // Let the database finish what a test left queued (the waiting-list delete of a stop),
-        // so no coroutine is left waiting on it when the engine goes.
-        if (auto db = std::dynamic_pointer_cast<platform::docdb::InMemoryDocumentDatabase>(
-                FirebaseAndroidSolution::DefaultDatabase())) {
-            auto flushed = db->Flush();
-            engine().RunUntil([&] { return flushed.IsDone(); }, 1000);
-        }
         MatchmakingService::ResetForTesting();
         ServiceFixture::TearDown();
-        FirebaseAndroidSolution::SetDefaultDatabase(nullptr);
-    }
-    void StartCloud() {
-        FirebaseAndroidSolution::SetDefaultDatabase(
-            std::make_shared<platform::docdb::InMemoryDocumentDatabase>());
-        auto& object = engine::GameObject::Create("Firestore");
-        _solution = &object.AddComponent<FirebaseAndroidSolution>();
-        auto& webgl = object.AddComponent<FirebaseWebglSolution>();
-        auto& manager = object.AddComponent<FirestoreManager>();
-        manager.SetAndroidSolution(_solution);
-        manager.SetWebglSolution(&webgl);
-        engine().RunFrame();
     }
     void SetArenas(const std::vector<std::string>& uids) {
         std::vector<BattleArenaData> arenas;
@@ -68,11 +49,16 @@ protected:
     MatchmakingService::OnSuccess OnOk() {
         return [this] { ++successes; };
     }
-    FirebaseAndroidSolution* _solution = nullptr;
 };
 
-TEST_F(MatchmakingServiceTest, NamedMatchStoresTheWaitlistAndStartsListeners) {
+TEST_F(MatchmakingServiceTest, NamedMatchStoresTheWaitlistBlanksTheMatchAndListensToItsDocument) {
     StartCloud();
+    // The last match's document was followed, and left its values in the live record.
+    (void)_cloud->ServerSetDocument("matches/m0", {{"uid", "m0"}, {"state", "Ready"}});
+    FirestoreManager::Instance()->StartListening("matches", "m0");
+    SettleCloud();
+    const std::shared_ptr<MatchData> live = Storage().FirestoreData->GetMatchData();
+    live->SetMatchData(Document(R"({"uid":"m0","state":"Challenger_Won","health_opponent":40})"));
     _server.Script("POST", "/matches/", Reply(200, R"({"match":"m1"})"));
     auto service = Matchmaking();
     EXPECT_TRUE(Await(service.StartLookingForMatch(false, OnOk(), OnErr())));
@@ -81,9 +67,18 @@ TEST_F(MatchmakingServiceTest, NamedMatchStoresTheWaitlistAndStartsListeners) {
     EXPECT_EQ(_server.Requests().at(0).body, R"({"value":"dev-token"})");
     EXPECT_EQ(Storage().FirestoreData->GetWaitlistData()->Match, "m1");
     EXPECT_EQ(engine::PlayerPrefs::GetString("WaitlistData"), R"({"match":"m1"})");
-    EXPECT_TRUE(_solution->IsListening());
+    EXPECT_EQ(Storage().FirestoreData->GetMatchData(), live) << "the one live record, blanked in place";
+    EXPECT_EQ(live->State, MatchState::None);
+    EXPECT_EQ(live->HealthOpponent, 0);
     EXPECT_TRUE(_solution->IsListeningToReactions());
     EXPECT_FALSE(MatchmakingService::IsLookingForMatch());
+
+    // The listener follows the named match's document, and no other.
+    (void)_cloud->ServerSetDocument("matches/m0", {{"uid", "m0"}, {"state", "Opponent_Won"}});
+    (void)_cloud->ServerSetDocument("matches/m1", {{"uid", "m1"}, {"state", "Waiting_Accept"}});
+    SettleCloud();
+    EXPECT_EQ(live->State, MatchState::Waiting_Accept);
+    EXPECT_EQ(live->GetUid(), "m1");
 }
 
 TEST_F(MatchmakingServiceTest, SearchRepliesWithoutAMatchOrFailingStoreNothing) {
@@ -135,6 +130,9 @@ TEST_F(MatchmakingServiceTest, SecondSearchWhileWaitingAndLateReplyAfterStop) {
     _server.Script("DELETE", "/matches/a7", Reply(200, "{}"));
     SetArenas({"a7", "b2"});
     Storage().FirestoreData->GetBattleArenaModeData()->BattleArenaMode = true;
+    (void)_cloud->ServerSetDocument("waitlist/p1", {{"match", "m1"}});
+    (void)_cloud->ServerSetDocument("waitlist/p2", {{"match", "m1"}});
+    SettleCloud();
     auto service = Matchmaking();
     auto first = service.StartLookingForMatch(true, OnOk(), OnErr());
     auto second = service.StartLookingForMatch(true, OnOk(), OnErr());
@@ -148,6 +146,9 @@ TEST_F(MatchmakingServiceTest, SecondSearchWhileWaitingAndLateReplyAfterStop) {
     EXPECT_FALSE(Storage().FirestoreData->GetWaitlistData()->Match);
     EXPECT_FALSE(_solution->IsListening());
     EXPECT_FALSE(Storage().FirestoreData->GetBattleArenaModeData()->BattleArenaMode);
+    SettleCloud();
+    EXPECT_FALSE(CloudHas("waitlist/p1")) << "the stop drops the player's waiting-list document";
+    EXPECT_TRUE(CloudHas("waitlist/p2"));
     ASSERT_TRUE(_server.WaitForRequests(2));
     // The search and the stop travel on two connections at once: their order at the server
     // is not fixed.
@@ -206,6 +207,19 @@ TEST_F(MatchmakingServiceTest, OperationsHitTheirPathsAndCheckIds) {
                           "[MatchmakingService] PickAlien: AlienId cannot be null or empty.",
                           "[MatchmakingService] PickAlien: MatchId cannot be null or empty."}));
     EXPECT_EQ(_server.RequestCount(), sent);
+}
+
+TEST_F(MatchmakingServiceTest, TheOngoingMatchCheckAndTheStopMakeASingleAttempt) {
+    auto service = Matchmaking();
+    _network.FailNext(1, "NetworkError: reset");
+    EXPECT_FALSE(Await(service.GetOngoingMatch(nullptr, OnErr())));
+    _network.FailNext(1, "NetworkError: reset");
+    EXPECT_FALSE(Await(service.StopLookingForMatch(nullptr, OnErr())));
+    EXPECT_EQ(_network.Sends(), 2);
+    EXPECT_EQ(_server.RequestCount(), 0u) << "no second attempt reached the server";
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "[MatchmakingService] GetOngoingMatch: Response is empty",
+                          "API call to '/matches/' failed after 1 attempt(s). No response returned."}));
 }
 
 TEST_F(MatchmakingServiceTest, ErrorBodiesReachPickAlienButAreNotStored) {

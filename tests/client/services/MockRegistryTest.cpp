@@ -77,8 +77,13 @@ TEST_F(MockRegistryTest, MatchIdentifiersFallOutOfTheKeys) {
 
     for (const char* method : {"POST", "DELETE", "GET"}) Send("/matches/", method);
     Send("/matches/arena-7", "POST");
-    EXPECT_EQ(Stored(), R"({"_mockedEndpoints":{"/matches/":1,"/matches//accept/POST":1}})");
-    ASSERT_EQ(_server.RequestCount(), 5u) << "every request that meets no fault is sent as built";
+    // The inventory fetches share one key; the acknowledgement keeps what follows the segment.
+    Send("/matches/aliens/", "GET");
+    Send("/matches/eggs/", "GET");
+    Send("/matches/battle-arenas/results/r-77/ack/", "PATCH");
+    EXPECT_EQ(Stored(), R"({"_mockedEndpoints":{"/matches/":1,"/matches//GET":1,"/matches//accept/POST":1,)"
+                        R"("/matches//results/r-77/ack/PATCH":1}})");
+    ASSERT_EQ(_server.RequestCount(), 8u) << "every request that meets no fault is sent as built";
     EXPECT_EQ(_server.Requests()[0].path, "/matches/m-1/accept/");
     EXPECT_EQ(_server.Requests()[4].path, "/matches/arena-7");
 }

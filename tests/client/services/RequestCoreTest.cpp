@@ -16,11 +16,12 @@ using engine::LogLevel;
 class RequestCoreTest : public ServiceFixture {
 protected:
     // "{base}" stands for the server's base URL, "{other}" for the same server under another
-    // host name.
+    // host name, "{port}" for its port.
     std::string Expand(std::string text) const {
         const std::string other = "http://localhost:" + std::to_string(_server.Port());
-        for (auto [mark, value] :
-             {std::pair<std::string, std::string>{"{base}", _server.BaseUrl()}, {"{other}", other}}) {
+        for (auto [mark, value] : {std::pair<std::string, std::string>{"{base}", _server.BaseUrl()},
+                                   {"{other}", other},
+                                   {"{port}", std::to_string(_server.Port())}}) {
             for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark))
                 text.replace(at, mark.size(), value);
         }
@@ -57,7 +58,7 @@ TEST_F(RequestCoreTest, SendRequestAsyncFollowsTheCoreRules) {
     };
     const std::string bearer = std::string("Bearer ") + TOKEN;
     const std::string exhausted3 = "API call to '/probe/' failed after 3 attempt(s). No response returned.";
-    std::vector<Row> rows(16);
+    std::vector<Row> rows(18);
     rows[0].name = "GET with a payload sends no body and no content type";
     rows[1] = {.name = "DELETE with a payload sends no body", .method = "DELETE"};
     rows[2] = {.name = "POST with the empty payload sends an empty JSON body",
@@ -142,6 +143,18 @@ TEST_F(RequestCoreTest, SendRequestAsyncFollowsTheCoreRules) {
         .body = "",
         .status = 500,
         .succeeded = false};
+    // Joined as text, "@host" would make the base URL's host a user name.
+    rows[16] = {.name = "an endpoint that would name another host is refused",
+                .endpoint = "@localhost:{port}/probe/",
+                .token = TOKEN,
+                .sent = 0,
+                .reports = {"Endpoint '{*}' is not a path on the game server."},
+                .body = std::nullopt,
+                .status = 0,
+                .succeeded = false};
+    rows[17] = rows[16];
+    rows[17].name = "an endpoint without its leading slash is refused";
+    rows[17].endpoint = "probe/";
 
     for (const Row& row : rows) {
         // Once with both callbacks, once with none: the log and the result stay the same.

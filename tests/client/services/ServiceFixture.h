@@ -15,10 +15,15 @@
 
 #include "client/services/BaseService.h"
 #include "client/services/HttpTransport.h"
+#include "core/match/FirebaseAndroidSolution.h"
+#include "core/match/FirebaseWebglSolution.h"
+#include "core/match/FirestoreManager.h"
 #include "core/records/PlayerOnboardData.h"
 #include "core/state/LocalDataStorage.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Task.h"
+#include "platform/docdb/InMemoryDocumentDatabase.h"
 #include "platform/json/Field.h"
 #include "platform/json/Json.h"
 #include "platform/json/JsonText.h"
@@ -103,6 +108,12 @@ inline ScriptedReply Dropped() {
     reply.drop = ScriptedReply::Drop::BeforeReply;
     return reply;
 }
+// The headers and half the body, then the connection closes.
+inline ScriptedReply CutShort(int status, std::string body) {
+    ScriptedReply reply = Reply(status, std::move(body));
+    reply.drop = ScriptedReply::Drop::MidBody;
+    return reply;
+}
 inline ScriptedReply Unanswered() {
     ScriptedReply reply;
     reply.delay = LoopbackServer::MAX_DELAY;  // cut short when the server stops
@@ -135,12 +146,42 @@ protected:
     static constexpr char PAYLOAD[] = R"({"password":"payload-SECRET"})";
 
     void TearDown() override {
+        // Let the cloud database finish what a test left queued, so no coroutine is left waiting
+        // on it when the engine goes.
+        if (_cloud) {
+            auto flushed = _cloud->Flush();
+            engine().RunUntil([&] { return flushed.IsDone(); }, 1000);
+        }
         for (const auto& entry : _log.Entries()) {
             for (const char* secret : {TOKEN, "payload-SECRET", "Bearer"}) {
                 EXPECT_EQ(entry.message.find(secret), std::string::npos) << "logged: " << entry.message;
             }
         }
         StateFixture::TearDown();
+        if (_cloud) FirebaseAndroidSolution::SetDefaultDatabase(nullptr);
+    }
+
+    // An in-memory cloud database behind FirestoreManager, as the boot scene places it.
+    void StartCloud() {
+        _cloud = std::make_shared<platform::docdb::InMemoryDocumentDatabase>();
+        FirebaseAndroidSolution::SetDefaultDatabase(_cloud);
+        auto& object = engine::GameObject::Create("Firestore");
+        _solution = &object.AddComponent<FirebaseAndroidSolution>();
+        auto& webgl = object.AddComponent<FirebaseWebglSolution>();
+        auto& manager = object.AddComponent<FirestoreManager>();
+        manager.SetAndroidSolution(_solution);
+        manager.SetWebglSolution(&webgl);
+        engine().RunFrame();
+    }
+    // Every cloud operation queued so far has run and its snapshots reached the main thread.
+    void SettleCloud() {
+        auto flushed = _cloud->Flush();
+        ASSERT_TRUE(engine().RunUntil([&] { return flushed.IsDone(); }));
+    }
+    bool CloudHas(const std::string& path) {
+        auto read = _cloud->GetDocument(path);
+        EXPECT_TRUE(engine().RunUntil([&] { return read.IsDone(); }));
+        return read.Result().exists;
     }
 
     ProbeService Service(bool enableAPIMocking = false) const {
@@ -206,6 +247,8 @@ protected:
     LoopbackServer _server;
     FaultyTransport _network;
     engine::LogCapture _log;
+    std::shared_ptr<platform::docdb::InMemoryDocumentDatabase> _cloud;
+    FirebaseAndroidSolution* _solution = nullptr;
 };
 
 }  // namespace vxc::testing

@@ -18,7 +18,6 @@
 #include "engine/Templates.h"
 #include "engine/ui/UI.h"
 #include "menu/MenuCanvasController.h"
-#include "menu/MenuTemplates.h"
 #include "tests/client/services/ServiceFixture.h"
 
 namespace vxc::testing {
@@ -188,7 +187,7 @@ protected:
     void SetUp() override {
         ShopServiceTest::SetUp();
         ScreenTemplates::Register();
-        MenuTemplates::Register();
+        MenuCanvasController::RegisterTemplate();
         RegisterClientScenes(
             {{MENU_SCENE, [] { engine::Templates::Instantiate(MenuCanvasController::TEMPLATE_NAME); }}});
         auto load = engine::SceneManager::LoadSceneAsync(MENU_SCENE, engine::LoadSceneMode::Additive);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "core/assets/Assets.h"
 #include "core/assets/IconStorage.h"
 #include "core/assets/SpriteStorage.h"
+#include "core/records/TrophyRarity.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "platform/json/Mapper.h"
@@ -122,8 +124,15 @@ TEST_F(IconStorageTest, UnsetTablesComeFromTheShippedAssets) {
     EXPECT_EQ(NameOf(icons.GetIcon("Gatear_fight", SpriteSize::Default)), "alien_fight_gatear");
     EXPECT_EQ(NameOf(icons.GetIcon("Gatear_egg", SpriteSize::Default)), "egg_gatear");
     EXPECT_EQ(NameOf(icons.GetIcon("CURRENCY_PACK_60", SpriteSize::Default)), "shop_currency_pack_60");
-    EXPECT_EQ(NameOf(icons.GetIcon("LEGENDARY", SpriteSize::Default)), "trophy_rarity_legendary");
     EXPECT_EQ(NameOf(icons.GetIcon("emote_gg", SpriteSize::Default)), "emote_gg");
+    // A trophy tile asks by the rarity's member name, Iron to Mythical.
+    for (int tier = static_cast<int>(TrophyRarity::Iron); tier <= static_cast<int>(TrophyRarity::Mythical);
+         ++tier) {
+        const std::string name(*platform::json::MemberName(static_cast<TrophyRarity>(tier)));
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(NameOf(icons.GetIcon(name, SpriteSize::Default)), "trophy_rarity_" + lower) << name;
+    }
 }
 
 TEST_F(IconStorageTest, ATableThatCannotBeReadIsLoggedAndStandsEmpty) {

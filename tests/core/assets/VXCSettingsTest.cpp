@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
+#include "core/assets/Assets.h"
 #include "core/assets/VXCSettings.h"
 #include "engine/Log.h"
 #include "platform/json/Mapper.h"
@@ -32,7 +35,34 @@ TEST(VXCSettingsTest, TheShippedAssetPointsTheTestEnvironmentAtLoopback) {
     const std::string& key = settings.DeviceTokenSigningKey();
     EXPECT_EQ(key.size(), 32u);
     for (char c : key) EXPECT_TRUE(c > ' ' && c < 127) << "printable ASCII";
-    EXPECT_FALSE(log.Contains(key)) << "the signing key is never logged";
+}
+
+// The key reaches no log line: neither a settings look-up that logs its miss, nor the failure of
+// an asset that cannot be read, whose text the callers log.
+TEST(VXCSettingsTest, TheSigningKeyIsNeverLogged) {
+    constexpr char KEY[] = "SIGNING-KEY-4b1d";
+    engine::LogCapture log;
+    const auto settings = FromText(std::string(R"({"DeviceTokenSigningKey":")") + KEY + R"("})");
+    EXPECT_EQ(settings.GetCurrentDomain(), "");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "not configured")) << log.Text();
+
+    const auto folder = std::filesystem::temp_directory_path() / "vxc-settings-test";
+    std::filesystem::create_directories(folder);
+    for (const std::string& text : {std::string(R"({"DeviceTokenSigningKey":")") + KEY + R"(\q"})",
+                                    std::string(R"({"DeviceTokenSigningKey":")") + KEY + R"(",)"}) {
+        std::ofstream(folder / "VXCSettings.json") << text;
+        Assets::SetDirectory(folder);
+        try {
+            (void)VXCSettings::Load();
+            ADD_FAILURE() << "a broken asset loads: " << text;
+        } catch (const std::exception& error) {
+            engine::Debug::LogError(error.what());
+        }
+        Assets::SetDirectory({});
+    }
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "VXCSettings")) << log.Text();
+    EXPECT_FALSE(log.Contains(KEY)) << log.Text();
 }
 
 TEST(VXCSettingsTest, AMissingEnvironmentIsReportedByItsMemberName) {

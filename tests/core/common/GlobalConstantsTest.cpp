@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "core/audio/SoundType.h"
@@ -23,27 +24,117 @@ constexpr std::int32_t N(E value) {
     return static_cast<std::int32_t>(value);
 }
 
-// Designer assets store members by number; a renumbering would silently swap meanings.
+// Designer assets store members by number; a renumbering would silently swap meanings. Every
+// member of every enumeration, in its number's order from 0.
+template <class E>
+void ExpectNumberedInOrder(std::initializer_list<E> members, const char* type) {
+    std::int32_t expected = 0;
+    for (E member : members) EXPECT_EQ(N(member), expected++) << type;
+}
+
 TEST(GlobalConstantsTest, EnumerationMembersKeepTheirNumbers) {
-    EXPECT_EQ(N(GC::AlienRarity::NONE), 0);
-    EXPECT_EQ(N(GC::AlienRarity::MYTHIC), 6);
-    EXPECT_EQ(N(GC::Alien::GOTGAARI), 7);
-    EXPECT_EQ(N(GC::Alien::TERRORPHIN), 21);
-    EXPECT_EQ(N(GC::CombatActionType::DEFENSE), 3);
-    EXPECT_EQ(N(GC::BoonType::DEFENCE_HEALS), 7);
-    EXPECT_EQ(N(GC::BetStateTypes::Disagree), 3);
-    EXPECT_EQ(N(GC::GameMode::OpenUniverse), 1);
-    EXPECT_EQ(N(GC::ExitCombatPopupReason::OPPONENT_WON), 5);
-    EXPECT_EQ(N(GC::UserType::Staff), 0);
-    EXPECT_EQ(N(AttackType::Fire), 3);
-    EXPECT_EQ(N(GameScreenType::BattleArenaLeaderboard), 16);
-    EXPECT_EQ(N(GameScreenType::AccountLink), 24);
-    EXPECT_EQ(N(SoundType::SFXEggLightning), 17);
-    EXPECT_EQ(N(SoundType::SFXMatchFoundCountdown), 25);
-    EXPECT_EQ(N(SoundType::SFXSlap), 27);
-    EXPECT_EQ(N(TimerType::EmailVerificationCode), 7);
-    EXPECT_EQ(N(TransactionType::TX_TYPE_COINS_PACK), 11);
-    EXPECT_EQ(N(Region::SOUTH_AMERICA), 6);
+    ExpectNumberedInOrder(
+        {GC::AlienRarity::NONE, GC::AlienRarity::COMMON, GC::AlienRarity::UNCOMMON, GC::AlienRarity::RARE,
+         GC::AlienRarity::EPIC, GC::AlienRarity::LEGENDARY, GC::AlienRarity::MYTHIC},
+        "GC::AlienRarity");
+    ExpectNumberedInOrder(
+        {GC::Alien::YOMAMMA, GC::Alien::MARINIAC,  GC::Alien::HYDROPHANT, GC::Alien::GATEAR,
+         GC::Alien::HOVEYE,  GC::Alien::CARNALGAE, GC::Alien::VIXENTRIA,  GC::Alien::GOTGAARI,
+         GC::Alien::SCRAT,   GC::Alien::ZAPTAIL,   GC::Alien::TICTICK,    GC::Alien::CRICKET,
+         GC::Alien::RICINOX, GC::Alien::VOSTMA,    GC::Alien::SHROOM,     GC::Alien::FLASHER,
+         GC::Alien::KAPPID,  GC::Alien::CHIRCHIP,  GC::Alien::GRUNT,      GC::Alien::HYDEEK,
+         GC::Alien::BLOBBY,  GC::Alien::TERRORPHIN},
+        "GC::Alien");
+    ExpectNumberedInOrder({GC::CombatActionType::FIRST, GC::CombatActionType::SECOND,
+                           GC::CombatActionType::SPECIAL, GC::CombatActionType::DEFENSE},
+                          "GC::CombatActionType");
+    ExpectNumberedInOrder({GC::BoonType::DAMAGE, GC::BoonType::DOUBLE_ATTACK, GC::BoonType::REDUCE_RESISTANCE,
+                           GC::BoonType::RESISTANCE, GC::BoonType::HEAL, GC::BoonType::HEALTH,
+                           GC::BoonType::RESET_COOLDOWNS, GC::BoonType::DEFENCE_HEALS},
+                          "GC::BoonType");
+    ExpectNumberedInOrder(
+        {TransactionType::TX_TYPE_ALIEN_REVIVE, TransactionType::TX_TYPE_INCUBATOR_SLOT,
+         TransactionType::TX_TYPE_EGG_BOOST_TIME, TransactionType::TX_TYPE_EGG_BOOST_CHANCE_COMMON,
+         TransactionType::TX_TYPE_EGG_BOOST_CHANCE_UNCOMMON, TransactionType::TX_TYPE_EGG_BOOST_CHANCE_RARE,
+         TransactionType::TX_TYPE_EGG_BOOST_CHANCE_EPIC, TransactionType::TX_TYPE_EGG_BOOST_CHANCE_LEGENDARY,
+         TransactionType::TX_TYPE_EGG_BOOST_CHANCE_MYTHIC, TransactionType::TX_TYPE_SEASON_PASS,
+         TransactionType::TX_TYPE_SHOP_ITEM, TransactionType::TX_TYPE_COINS_PACK},
+        "TransactionType");
+    ExpectNumberedInOrder({GC::BetStateTypes::Disabled, GC::BetStateTypes::Thinking, GC::BetStateTypes::Agree,
+                           GC::BetStateTypes::Disagree},
+                          "GC::BetStateTypes");
+    ExpectNumberedInOrder({Region::AFRICA, Region::ANTARCTICA, Region::ASIA, Region::AUSTRALIA,
+                           Region::EUROPE, Region::NORTH_AMERICA, Region::SOUTH_AMERICA},
+                          "Region");
+    ExpectNumberedInOrder({GC::GameMode::BattleArena, GC::GameMode::OpenUniverse}, "GC::GameMode");
+    ExpectNumberedInOrder(
+        {GC::ExitCombatPopupReason::CHALLENGER_SURRENDERED, GC::ExitCombatPopupReason::OPPONENT_SURRENDERED,
+         GC::ExitCombatPopupReason::CHALLENGER_FAILED_ACCEPT,
+         GC::ExitCombatPopupReason::OPPONENT_FAILED_ACCEPT, GC::ExitCombatPopupReason::CHALLENGER_WON,
+         GC::ExitCombatPopupReason::OPPONENT_WON},
+        "GC::ExitCombatPopupReason");
+    ExpectNumberedInOrder({GC::UserType::Staff}, "GC::UserType");
+    ExpectNumberedInOrder({AttackType::Physical, AttackType::Electric, AttackType::Poison, AttackType::Fire},
+                          "AttackType");
+    ExpectNumberedInOrder({GameScreenType::None,
+                           GameScreenType::MainMenu,
+                           GameScreenType::Leaderboard,
+                           GameScreenType::MyAliens,
+                           GameScreenType::Matchmaking,
+                           GameScreenType::Incubator,
+                           GameScreenType::EquippingOne,
+                           GameScreenType::WaitingForOpponent,
+                           GameScreenType::EquippingTwo,
+                           GameScreenType::Auth,
+                           GameScreenType::AcceptGame,
+                           GameScreenType::Profile,
+                           GameScreenType::SeasonPass,
+                           GameScreenType::DailyTasks,
+                           GameScreenType::ChooseMode,
+                           GameScreenType::AvailableAliens,
+                           GameScreenType::BattleArenaLeaderboard,
+                           GameScreenType::SettingsScreen,
+                           GameScreenType::Shop,
+                           GameScreenType::GameRules,
+                           GameScreenType::LuckyWheel,
+                           GameScreenType::EggInsert,
+                           GameScreenType::SkillTree,
+                           GameScreenType::Transmute,
+                           GameScreenType::AccountLink},
+                          "GameScreenType");
+    ExpectNumberedInOrder({SoundType::None,
+                           SoundType::ThemeAlien,
+                           SoundType::MusicElevator,
+                           SoundType::MusicLobby,
+                           SoundType::MusicMatch,
+                           SoundType::MusicMenu,
+                           SoundType::SFXButtonPress,
+                           SoundType::SFXEndWin,
+                           SoundType::SFXEndLoss,
+                           SoundType::SFXBeamAttack,
+                           SoundType::SFXBiteAttack,
+                           SoundType::SFXClawAttack,
+                           SoundType::SFXCloudAttack,
+                           SoundType::SFXPlasmaAttack,
+                           SoundType::SFXSlashAttack,
+                           SoundType::SFXWaterCannonAttack,
+                           SoundType::SFXWhipAttack,
+                           SoundType::SFXEggLightning,
+                           SoundType::SFXExplode,
+                           SoundType::SFXDefense,
+                           SoundType::SFXPummel,
+                           SoundType::SFXElectroPulse,
+                           SoundType::SFXVenom,
+                           SoundType::SFXPoisonSting,
+                           SoundType::SFXMatchFound,
+                           SoundType::SFXMatchFoundCountdown,
+                           SoundType::SFXFlamethrower,
+                           SoundType::SFXSlap},
+                          "SoundType");
+    ExpectNumberedInOrder(
+        {TimerType::None, TimerType::EggHatch, TimerType::AlienHeal, TimerType::Maintenance, TimerType::Task,
+         TimerType::Combat, TimerType::BattleArena, TimerType::EmailVerificationCode},
+        "TimerType");
     static_assert(sizeof(SoundType) == 4 && sizeof(GC::Alien) == 4 && sizeof(TimerType) == 4);
 }
 

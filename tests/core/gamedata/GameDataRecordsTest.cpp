@@ -161,9 +161,30 @@ TEST(GameDataRecords, MissingKeysKeepTheConstructedValues) {
         R"({"accept_timeout":15,"select_alien_timeout":30,"turn_timeout":25,"current_time":"2026-03-01T12:00:00+02:00"})");
     EXPECT_EQ(time.TutorialTurnTimeout, 20);
     EXPECT_EQ(time.TurnTimeout, 25);
-    EXPECT_EQ(time.CurrentTime, json::TimePoint(1772359200s)) << "2026-03-01T10:00:00Z";
+    EXPECT_EQ(time.CurrentTime, (json::DateTime{json::TimePoint(1772359200s), true}))
+        << "2026-03-01T10:00:00Z";
     // A null in a member that cannot be empty keeps its value too.
     EXPECT_EQ(ReadOrFail<TimeData>(R"({"TutorialTurnTimeout":null})").TutorialTurnTimeout, 20);
+}
+
+// The reader keeps that a date-time was written without a zone, and so does the writer.
+TEST(GameDataRecords, ADateTimeKeepsWhetherItsTextNamedAZone) {
+    struct Row {
+        std::string text;
+        json::DateTime read;
+        std::string written;
+    };
+    const Row rows[] = {
+        {"2026-03-01T10:00:00", {json::TimePoint(1772359200s), false}, "2026-03-01T10:00:00"},
+        {"2026-03-01T10:00:00.5Z", {json::TimePoint(1772359200500ms), true}, "2026-03-01T10:00:00.5Z"},
+        {"2026-03-01T11:00:00+01:00", {json::TimePoint(1772359200s), true}, "2026-03-01T10:00:00Z"},
+    };
+    for (const Row& row : rows) {
+        const auto arena = ReadOrFail<BattleArenaData>(R"({"start_at":")" + row.text + R"("})");
+        EXPECT_EQ(arena.StartAt, row.read) << row.text;
+        EXPECT_NE(json::WriteText(arena).find(R"("start_at":")" + row.written + R"(")"), std::string::npos)
+            << json::WriteText(arena);
+    }
 }
 
 TEST(GameDataRecords, AWrongTypedValueFailsTheWholeRecordNamingItsPath) {

@@ -8,7 +8,6 @@
 
 #include "core/screens/BaseScreen.h"
 #include "core/screens/CanvasModifier.h"
-#include "core/screens/MainMenuScreen.h"
 #include "core/screens/PanelController.h"
 #include "core/screens/Popup.h"
 #include "core/screens/ScreenManager.h"
@@ -24,7 +23,6 @@
 #include "engine/Templates.h"
 #include "engine/ui/UI.h"
 #include "menu/MenuCanvasController.h"
-#include "menu/MenuTemplates.h"
 #include "tests/support/EngineFixture.h"
 
 namespace vxc {
@@ -44,7 +42,7 @@ protected:
     ScreenFrameworkTest() {
         engine::Device::Reset();
         ScreenTemplates::Register();
-        MenuTemplates::Register();
+        MenuCanvasController::RegisterTemplate();
         canvas = engine::Templates::Instantiate(MenuCanvasController::TEMPLATE_NAME);
         controller = canvas->GetComponent<MenuCanvasController>();
         engine().RunFrame();
@@ -76,7 +74,7 @@ protected:
 TEST_F(ScreenFrameworkTest, ScreensOpenCloseAndGoBackAsThePlayerNavigates) {
     ScreenEvents::OnGameScreenOpenedInvoke(T::MainMenu);
     ASSERT_TRUE(Shown(T::MainMenu)) << UI::Dump();
-    EXPECT_NE(dynamic_cast<MainMenuScreen*>(Active()), nullptr);
+    EXPECT_EQ(Active()->GameScreenType, T::MainMenu);
 
     // The main menu leads to the shop: it closes itself (no back target), then opens the shop.
     controller->GetRegisteredScreen(T::MainMenu)->CloseScreen();
@@ -110,7 +108,7 @@ TEST_F(ScreenFrameworkTest, ScreensOpenCloseAndGoBackAsThePlayerNavigates) {
     engine().RunFrame();
     EXPECT_TRUE(Shown(T::MainMenu)) << UI::Dump();
     EXPECT_FALSE(UI::TryFindObject(ScreenPath(T::Shop))) << UI::Dump();
-    EXPECT_NE(dynamic_cast<MainMenuScreen*>(Active()), nullptr);
+    EXPECT_EQ(Active()->GameScreenType, T::MainMenu);
     EXPECT_EQ(UI::FindObject(SPAWN).childCount(), 1) << UI::Dump();
 }
 
@@ -156,7 +154,6 @@ TEST_F(ScreenFrameworkTest, FactoryMakesEachKindFromItsTemplateUnderTheSpawn) {
         EXPECT_EQ(screen->GameScreenType, static_cast<T>(kind));
         EXPECT_EQ(screen->gameObject().parent(), &UI::FindObject(SPAWN));
         EXPECT_TRUE(screen->gameObject().activeInHierarchy());
-        EXPECT_EQ(dynamic_cast<MainMenuScreen*>(screen) != nullptr, kind == 1) << "kind " << kind;
     }
     // The two equipping kinds have templates of their own.
     EXPECT_NE(ScreenTemplates::DefaultScreenTemplate(T::EquippingOne),

@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "core/screens/BaseCanvasController.h"
-#include "core/screens/BattleArenaRewardScreen.h"
 #include "core/screens/ErrorPopup.h"
+#include "core/screens/IBattleArenaRewardPopup.h"
 #include "core/screens/PlainCanvasController.h"
+#include "core/screens/Popup.h"
 #include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/screens/UserItemRewardPopup.h"
@@ -25,9 +26,9 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Templates.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "menu/MenuCanvasController.h"
-#include "menu/MenuTemplates.h"
 #include "tests/core/state/StateFixture.h"
 
 namespace vxc {
@@ -50,7 +51,7 @@ class ScreenManagerTest : public testing::StateFixture {
 protected:
     ScreenManagerTest() {
         ScreenTemplates::Register();
-        MenuTemplates::Register();
+        MenuCanvasController::RegisterTemplate();
         testing::RegisterClientScenes(
             {{testing::MENU_SCENE,
               [] { engine::Templates::Instantiate(MenuCanvasController::TEMPLATE_NAME); }},
@@ -92,10 +93,11 @@ protected:
             std::nullopt);
     }
 
+    // The start as the server writes it: without a zone unless `zoned`.
     void SetMaintenance(std::optional<std::chrono::system_clock::time_point> start, int duration,
-                        std::string before = "", std::string after = "") {
+                        std::string before = "", std::string after = "", bool zoned = false) {
         auto data = std::make_shared<MaintenanceData>();
-        data->Start = start;
+        if (start) data->Start = platform::json::DateTime{*start, zoned};
         data->Duration = duration;
         data->CustomMessageBefore = std::move(before);
         data->CustomMessageAfter = std::move(after);
@@ -224,6 +226,9 @@ TEST_F(ScreenManagerTest, RunningMaintenanceShowsItsEndInTheTimeColour) {
 
     SetMaintenance(At(date::sys_days{date::year{2024} / 12 / 31}, 23h), 90);
     EXPECT_EQ(ShownText(PopupType::Maintenance), head + "<color=#" + C + ">1/1/2025 12:30:00 AM</color>");
+    // A start written with a zone is shown at the device's clock: 08:00Z is 10:00 here.
+    SetMaintenance(At(date::sys_days{date::year{2024} / 1 / 5}, 8h), 90, "", "", true);
+    EXPECT_EQ(ShownText(PopupType::Maintenance), head + "<color=#" + C + ">1/5/2024 11:30:00 AM</color>");
 
     // No start known: no end, and no crash.
     SetMaintenance(std::nullopt, 90);
@@ -260,7 +265,22 @@ TEST_F(ScreenManagerTest, PlannedMaintenanceShowsStartAndDuration) {
     EXPECT_EQ(ShownText(PopupType::None), "Maintenance at %t tonight");
 }
 
+// Stands in for the collection's arena reward popup, found by its interface.
+class ProbeArenaRewardPopup : public Popup, public IBattleArenaRewardPopup {
+public:
+    void Init(const BattleArenaRewards& rewards) override {
+        UI::Find<engine::Text>(gameObject(), "XPText").SetText(std::to_string(rewards.XP) + " XP");
+    }
+};
+
 TEST_F(ScreenManagerTest, RewardPopupsWaitUntilTheMainMenuIsInFront) {
+    engine::Templates::Register(
+        ScreenManager::BATTLE_ARENA_REWARD_POPUP, [](engine::GameObject& holder) -> engine::GameObject& {
+            auto& root = engine::GameObject::Create(ScreenManager::BATTLE_ARENA_REWARD_POPUP, &holder, true);
+            root.AddComponent<ProbeArenaRewardPopup>();
+            ScreenTemplates::AddText(root, "XPText");
+            return root;
+        });
     Load(testing::MENU_SCENE);
     ScreenEvents::OnGameScreenOpenedInvoke(GameScreenType::Shop);
     engine().RunFrame();
@@ -277,13 +297,13 @@ TEST_F(ScreenManagerTest, RewardPopupsWaitUntilTheMainMenuIsInFront) {
     manager->ShowBattleArenaRewardPopup(arena);
     engine().RunFor(5.0);
     EXPECT_EQ(CountChildrenNamed(UserItemRewardPopup::TEMPLATE_NAME), 0) << UI::Dump();
-    EXPECT_EQ(CountChildrenNamed(BattleArenaRewardScreen::TEMPLATE_NAME), 0) << UI::Dump();
+    EXPECT_EQ(CountChildrenNamed(ScreenManager::BATTLE_ARENA_REWARD_POPUP), 0) << UI::Dump();
 
     // The player goes back from the shop to the main menu: the three open in one frame.
     ASSERT_TRUE(UI::Click("Canvas/Spawn/ShopScreen/BackButton")) << UI::Dump();
     engine().RunFrame();
     EXPECT_EQ(CountChildrenNamed(UserItemRewardPopup::TEMPLATE_NAME), 2) << UI::Dump();
-    EXPECT_EQ(CountChildrenNamed(BattleArenaRewardScreen::TEMPLATE_NAME), 1) << UI::Dump();
+    EXPECT_EQ(CountChildrenNamed(ScreenManager::BATTLE_ARENA_REWARD_POPUP), 1) << UI::Dump();
     EXPECT_EQ(UI::ReadText("Canvas/Spawn/UserItemRewardPopup/ReceivedText"), "RARE LOOTBOX");
     EXPECT_EQ(UI::ReadText("Canvas/Spawn/UserItemRewardPopup[1]/ReceivedText"), "EPIC LOOTBOX");
     EXPECT_EQ(UI::ReadText("Canvas/Spawn/BattleArenaRewardScreen/XPText"), "120 XP");

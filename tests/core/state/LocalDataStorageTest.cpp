@@ -25,6 +25,19 @@ constexpr const char* EMAIL_TEXT = R"({"Email":"ann@example.com"})";
 constexpr const char* SETTINGS_TEXT = R"({"IsMusicOn":false,"DiscountPopupNoticeTurnedOff":true})";
 constexpr const char* PASSWORD = "s3cret-pass";
 
+// Every record member of the two containers is there, empty, so no reader meets null.
+void ExpectEmptyRecords(const LocalDataStorage& storage) {
+    const PlayerData& player = *storage.PlayerData;
+    ASSERT_TRUE(player.GetMatchResultData() && player.GetPlayerOnboardData() && player.GetAlienData() &&
+                player.GetEggData() && player.GetPlayerProfileData() && player.GetUserDetails());
+    EXPECT_TRUE(player.GetAlienData()->Aliens.empty());
+    EXPECT_FALSE(player.GetPlayerOnboardData()->AccessToken());
+    const GameData& game = *storage.GameData;
+    EXPECT_TRUE(game.GetLeaderboardData() && game.GetTimeData() && game.GetMaintenanceData() &&
+                game.GetDailyTaskData() && game.GetBattleArenasData() &&
+                game.GetBattleArenaLeaderboardData() && game.GetGameStatusData() && game.GetBetDetails());
+}
+
 class LocalDataStorageTest : public testing::StateFixture {
 protected:
     // What an earlier run left on the device; the store is then read from its file again.
@@ -90,6 +103,7 @@ TEST_F(LocalDataStorageTest, InitLoadsTheStoredSettingsAndStartsTheCachesEmpty) 
     auto& storage = holder.AddComponent<LocalDataStorage>();
     EXPECT_TRUE(storage.PlayerData && storage.GameData && storage.FirestoreData &&
                 storage.EmailVerificationData);
+    ExpectEmptyRecords(storage);
     EXPECT_FALSE(storage.CachedAPIData);
     EXPECT_FALSE(storage.UserSettingsData);
 
@@ -195,7 +209,8 @@ TEST_F(LocalDataStorageTest, ResetDataReturnsTheTreeToItsConstructedStateAndRuns
     EXPECT_EQ(dataEvents, 0);
     // Constructed state.
     EXPECT_NE(storage.PlayerData, oldPlayer);
-    EXPECT_EQ(storage.PlayerData->GetAlienData(), nullptr);
+    ExpectEmptyRecords(storage);
+    EXPECT_NE(storage.PlayerData->GetAlienData(), aliens);
     EXPECT_FALSE(storage.GameData->GetCoinPackSectionData().has_value());
     EXPECT_FALSE(storage.GameData->GetDeviceDetails().has_value());
     EXPECT_EQ(storage.GameData->GetTimeData()->TutorialTurnTimeout, 20);

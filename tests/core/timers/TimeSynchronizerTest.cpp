@@ -33,13 +33,16 @@ protected:
 
     // One reply processed while the device clock reads BASE + deviceMs, carrying BASE + serverMs.
     static void Answer(TimeSynchronizer& clock, long deviceMs, long serverMs) {
+        Answer(clock, deviceMs, {BASE + Ms(serverMs), true});
+    }
+    static void Answer(TimeSynchronizer& clock, long deviceMs, platform::json::DateTime serverTime) {
         DeviceClock::Set(BASE + Ms(deviceMs));
         auto data = std::make_shared<TimeData>();
-        data->CurrentTime = BASE + Ms(serverMs);
+        data->CurrentTime = serverTime;
         clock.OnGetTimerVariablesSuccess(data);
     }
     static TimePoint StoredServerTime() {
-        return LocalDataStorage::Instance()->GameData->GetTimeData()->CurrentTime;
+        return LocalDataStorage::Instance()->GameData->GetTimeData()->CurrentTime.Time;
     }
 };
 
@@ -92,6 +95,17 @@ TEST_F(TimeSynchronizerTest, EachReplyMovesTheOffsetByTheRules) {
     }
 }
 
+TEST_F(TimeSynchronizerTest, AServerTimeWithoutAZoneIsTheDevicesLocalTime) {
+    DeviceClock::SetLocalUtcOffset(120min);
+    TimeSynchronizer& clock = PlaceClock();
+    // 5 s after the device's clock, written as the local clock reading.
+    Answer(clock, 0, {BASE + 5s + 120min, false});
+    EXPECT_FLOAT_EQ(clock.TimeOffsetMilliseconds(), 5000.0f);
+    EXPECT_EQ(clock.ApiReferenceTime(), BASE + 5s);
+    Answer(clock, 1000, {BASE + 7s, true});
+    EXPECT_FLOAT_EQ(clock.TimeOffsetMilliseconds(), 6000.0f) << "a zone is taken as written";
+}
+
 TEST_F(TimeSynchronizerTest, ItPollsEveryTwentyFiveSecondsAndItsRepliesMoveTheOffset) {
     server.Script("GET", TIMER_VARIABLES, Reply(TimeVariables(BASE + 5s)));
     TimeSynchronizer& clock = PlaceClock();
@@ -104,7 +118,7 @@ TEST_F(TimeSynchronizerTest, ItPollsEveryTwentyFiveSecondsAndItsRepliesMoveTheOf
     EXPECT_FLOAT_EQ(clock.TimeOffsetMilliseconds(), -20000.0f) << "server 5 s, device 25 s";
     EXPECT_EQ(StoredServerTime(), BASE + 5s) << "the service stores the reply";
     ASSERT_TRUE(clock.GetTimeData());
-    EXPECT_EQ(clock.GetTimeData()->CurrentTime, BASE + 5s);
+    EXPECT_EQ(clock.GetTimeData()->CurrentTime.Time, BASE + 5s);
 
     engine().RunFor(25.0);
     ASSERT_TRUE(Settle());

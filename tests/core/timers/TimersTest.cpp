@@ -62,7 +62,17 @@ protected:
         egg.HatchedAtSeconds = std::move(hatchedAtSeconds);
         return egg;
     }
+    // A moment as the server writes it with a zone, and as it writes it without one (the device's
+    // local clock reading).
+    static platform::json::DateTime Zoned(TimePoint utc) { return {utc, true}; }
+    static platform::json::DateTime LocalText(TimePoint utc) {
+        return {utc + DeviceClock::LocalUtcOffset(utc), false};
+    }
     static BattleArenaData Arena(std::string uid, TimePoint start, TimePoint end) {
+        return Arena(std::move(uid), Zoned(start), Zoned(end));
+    }
+    static BattleArenaData Arena(std::string uid, platform::json::DateTime start,
+                                 platform::json::DateTime end) {
         BattleArenaData arena;
         arena.UID = std::move(uid);
         arena.StartAt = start;
@@ -74,10 +84,13 @@ protected:
         data.BattleArenas = std::move(arenas);
         return data;
     }
-    // A maintenance notice whose start reads as that local clock time.
-    static MaintenanceData Maintenance(std::optional<TimePoint> localStart, int durationMinutes) {
+    // A maintenance notice whose start is written without a zone, as that local clock time.
+    static MaintenanceData Maintenance(std::optional<TimePoint> start, int durationMinutes) {
+        return Maintenance(start ? std::optional(LocalText(*start)) : std::nullopt, durationMinutes);
+    }
+    static MaintenanceData Maintenance(std::optional<platform::json::DateTime> start, int durationMinutes) {
         MaintenanceData data;
-        if (localStart) data.Start = *localStart + DeviceClock::LocalUtcOffset(*localStart);
+        data.Start = start;
         data.Duration = durationMinutes;
         return data;
     }
@@ -129,8 +142,12 @@ TEST_F(TimersTest, EachKindIsBuiltFromItsDataAndFoundByKindAndId) {
          [&] { manager->CreateMaintenanceTimers(Maintenance(now - 3600s, 30)); },
          &manager->MaintenanceTimers,
          {}},
+        {"maintenance ahead, written with a zone",
+         [&] { manager->CreateMaintenanceTimers(Maintenance(Zoned(now + 600s), 30)); },
+         &manager->MaintenanceTimers,
+         {"MaintenanceStart=600"}},
         {"no maintenance",
-         [&] { manager->CreateMaintenanceTimers(Maintenance(std::nullopt, 30)); },
+         [&] { manager->CreateMaintenanceTimers(Maintenance(std::optional<TimePoint>(), 30)); },
          &manager->MaintenanceTimers,
          {}},
         {"daily tasks",
@@ -151,6 +168,13 @@ TEST_F(TimersTest, EachKindIsBuiltFromItsDataAndFoundByKindAndId) {
              manager->CreateBattleArenaTimers(Arenas(
                  {Arena("later", now + 900s, now + 2000s), Arena("past", now - 900s, now - 100s),
                   Arena("next", now + 300s, now + 2000s), Arena("same start", now + 300s, now + 5000s)}));
+         },
+         &manager->BattleArenaTimers,
+         {"BattleArenaSeasonStart=300"}},
+        {"season dates without a zone are the device's local time",
+         [&] {
+             manager->CreateBattleArenaTimers(
+                 Arenas({Arena("local", LocalText(now + 300s), LocalText(now + 2000s))}));
          },
          &manager->BattleArenaTimers,
          {"BattleArenaSeasonStart=300"}},

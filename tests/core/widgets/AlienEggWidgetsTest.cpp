@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/assets/IconStorage.h"
-#include "core/screens/AlienDetailPopup.h"
-#include "core/screens/AlienHealingPopup.h"
 #include "core/screens/EggSelectionScreen.h"
+#include "core/screens/IAlienPopup.h"
 #include "core/screens/PlainCanvasController.h"
+#include "core/screens/Popup.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/DataEvents.h"
 #include "core/state/LocalDataStorage.h"
@@ -58,11 +58,56 @@ OwnedAlien Alien(const std::string& uid, const std::string& isHealthy, int healt
     return alien;
 }
 
+// Stand-ins for the collection's alien popups, found by the grid through their interfaces: the
+// detail popup shows the name; the healing popup reports the end of the alien's heal timer.
+class ProbeDetailPopup : public Popup, public IAlienPopup {
+public:
+    void Init(const OwnedAlien& alien) override {
+        UI::Find<engine::Text>(gameObject(), "NameText").SetText(ScreenTemplates::ToUpper(alien.Name));
+    }
+};
+
+class ProbeHealingPopup : public Popup, public IAlienHealingPopup {
+public:
+    void Init(const OwnedAlien& alien) override {
+        _alien = alien;
+        Timer* timer = TimerManager::Instance()->GetTimerById(TimerType::AlienHeal, alien.AlienUID);
+        if (!timer) return;
+        engine::Ref<ProbeHealingPopup> self(this);
+        _timerEnd = engine::Subscription(timer->OnTimerEnd, [self](TimerType, const std::string&) {
+            if (self) self->OnTimerEnd.Invoke(self->_alien);
+        });
+    }
+
+private:
+    OwnedAlien _alien;
+    engine::Subscription _timerEnd;
+};
+
+void RegisterProbePopups() {
+    engine::Templates::Register(
+        AliensSection::DEFAULT_DETAIL_POPUP_TEMPLATE, [](engine::GameObject& holder) -> engine::GameObject& {
+            auto& root =
+                engine::GameObject::Create(AliensSection::DEFAULT_DETAIL_POPUP_TEMPLATE, &holder, true);
+            root.AddComponent<ProbeDetailPopup>();
+            ScreenTemplates::AddText(root, "NameText");
+            return root;
+        });
+    engine::Templates::Register(
+        AliensSection::DEFAULT_HEALING_POPUP_TEMPLATE, [](engine::GameObject& holder) -> engine::GameObject& {
+            auto& root =
+                engine::GameObject::Create(AliensSection::DEFAULT_HEALING_POPUP_TEMPLATE, &holder, true);
+            root.AddComponent<ProbeHealingPopup>();
+            return root;
+        });
+}
+
 class WidgetsTest : public testing::StateFixture {
 protected:
     WidgetsTest() {
         ScreenTemplates::Register();
         WidgetTemplates::Register();
+        RegisterProbePopups();
         engine::Templates::Instantiate(PlainCanvasController::TEMPLATE_NAME);
 
         auto& iconHolder = engine::GameObject::Create("Icons");
@@ -179,13 +224,13 @@ TEST_F(WidgetsTest, ATapOpensTheDetailOrHealingPopupOfAnAlienStillOwned) {
 
     ASSERT_TRUE(Tap(0));
     engine().RunFrame();
-    EXPECT_EQ(CountOf(AlienDetailPopup::TEMPLATE_NAME), 1) << UI::Dump();
+    EXPECT_EQ(CountOf(AliensSection::DEFAULT_DETAIL_POPUP_TEMPLATE), 1) << UI::Dump();
     EXPECT_TRUE(UI::FindObject(SlotObject(0), "Highlight").activeSelf()) << "the tapped slot is highlighted";
     EXPECT_EQ(UI::ReadText("Canvas/AlienDetailPopup/NameText"), "GATEAR");
 
     ASSERT_TRUE(Tap(1));
     engine().RunFrame();
-    EXPECT_EQ(CountOf(AlienHealingPopup::TEMPLATE_NAME), 1) << UI::Dump();
+    EXPECT_EQ(CountOf(AliensSection::DEFAULT_HEALING_POPUP_TEMPLATE), 1) << UI::Dump();
 
     // The third alien left the player's list: its tile opens nothing.
     SetAliens({aliens[0], aliens[1]}, 4);
@@ -193,8 +238,8 @@ TEST_F(WidgetsTest, ATapOpensTheDetailOrHealingPopupOfAnAlienStillOwned) {
     // An empty place cannot be tapped either.
     Tap(3);
     engine().RunFrame();
-    EXPECT_EQ(CountOf(AlienDetailPopup::TEMPLATE_NAME), 1);
-    EXPECT_EQ(CountOf(AlienHealingPopup::TEMPLATE_NAME), 1);
+    EXPECT_EQ(CountOf(AliensSection::DEFAULT_DETAIL_POPUP_TEMPLATE), 1);
+    EXPECT_EQ(CountOf(AliensSection::DEFAULT_HEALING_POPUP_TEMPLATE), 1);
     EXPECT_FALSE(UI::FindObject(SlotObject(3), "Highlight").activeSelf());
 }
 
@@ -206,12 +251,12 @@ TEST_F(WidgetsTest, TheHealingPopupGivesWayToTheDetailPopupWhenTheHealEnds) {
     engine().RunFrame();
     ASSERT_TRUE(Tap(0));
     engine().RunFrame();
-    ASSERT_EQ(CountOf(AlienHealingPopup::TEMPLATE_NAME), 1);
+    ASSERT_EQ(CountOf(AliensSection::DEFAULT_HEALING_POPUP_TEMPLATE), 1);
 
     // 2 s to 0, then the end 1 s later.
     engine().RunFor(3.5);
-    EXPECT_EQ(CountOf(AlienHealingPopup::TEMPLATE_NAME), 0) << UI::Dump();
-    EXPECT_EQ(CountOf(AlienDetailPopup::TEMPLATE_NAME), 1);
+    EXPECT_EQ(CountOf(AliensSection::DEFAULT_HEALING_POPUP_TEMPLATE), 0) << UI::Dump();
+    EXPECT_EQ(CountOf(AliensSection::DEFAULT_DETAIL_POPUP_TEMPLATE), 1);
 }
 
 TEST_F(WidgetsTest, TheHealBarFollowsTheTimerEverySecond) {
@@ -473,11 +518,15 @@ TEST_F(WidgetsTest, ATaskRowShowsItsProgressInTheCompletedColourOnceDone) {
         engine::Object::DestroyImmediate(&root);
     }
 
-    // A row without widgets still takes its task.
+    // A row without widgets still takes its task, and its colour follows the task's state.
     auto& bare = engine::GameObject::Create("Bare").AddComponent<DailyTask>();
-    TaskData done;
-    done.Completed = true;
-    bare.Init(done);
+    bare.SetCompletedColor(engine::Color(0.0f, 0.0f, 1.0f, 1.0f));
+    TaskData task;
+    task.Completed = true;
+    bare.Init(task);
+    EXPECT_EQ(bare.ColorHex(), "0000FF");
+    task.Completed = false;
+    bare.Init(task);
     EXPECT_EQ(bare.ColorHex(), "FFFFFF");
 }
 

@@ -3,6 +3,7 @@
 // store on the same file delivers again.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -65,14 +66,16 @@ std::optional<Json> Verify(const std::string& token, const std::string& key = KE
 class DeviceStoreTest : public testing::EngineFixture {
 protected:
     DeviceStoreTest() {
-        _ledger = std::filesystem::temp_directory_path() /
-                  ("vxc-ledger-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".json");
-        std::filesystem::remove(_ledger);
+        // A folder of its own: tests of other processes run beside this one.
+        std::string pattern = (std::filesystem::temp_directory_path() / "vxc-ledger-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        _folder = pattern;
+        _ledger = _folder / "ledger.json";
     }
     void TearDown() override {
         Purchasing::SetDeviceStore(nullptr);
         EngineFixture::TearDown();
-        std::filesystem::remove(_ledger);
+        std::filesystem::remove_all(_folder);
     }
 
     std::shared_ptr<DeviceStore> MakeStore(StoreKind kind = StoreKind::GooglePlay) {
@@ -94,6 +97,7 @@ protected:
         return listener;
     }
 
+    std::filesystem::path _folder;
     std::filesystem::path _ledger;
 };
 

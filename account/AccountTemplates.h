@@ -1,0 +1,14 @@
+#pragma once
+// AccountTemplates: registers the account screens' templates (the sign-in screen) in place of the
+// framework's stand-ins of the same names. Run after ScreenTemplates::Register.
+
+namespace vxc {
+
+class AccountTemplates final {
+public:
+    AccountTemplates() = delete;
+
+    static void Register();
+};
+
+}  // namespace vxc

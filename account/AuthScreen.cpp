@@ -1,0 +1,323 @@
+#include "account/AuthScreen.h"
+
+#include "account/WebViewSignInManager.h"
+#include "client/api/APIManager.h"
+#include "core/bridge/PlatformBridgeManager.h"
+#include "core/flow/LoadSceneManager.h"
+#include "core/records/PlayerOnboardData.h"
+#include "core/screens/ScreenManager.h"
+#include "core/screens/ScreenTemplates.h"
+#include "core/state/LocalDataStorage.h"
+#include "core/state/TutorialsCompleted.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Templates.h"
+#include "menu/MenuCanvasController.h"
+#include "menu/TutorialGate.h"
+
+namespace vxc {
+namespace {
+
+using P = AuthScreen::Panel;
+
+bool IsTutorialOnboarded() {
+    LocalDataStorage* storage = LocalDataStorage::Instance();
+    return storage && storage->TutorialsCompleted && storage->TutorialsCompleted->IsTutorialOnboarded;
+}
+
+void ShowError(const std::string& errorMessage) {
+    if (ScreenManager* screens = ScreenManager::Instance())
+        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
+}
+
+const char* PanelName(P panel) {
+    switch (panel) {
+        case P::LoginOptions:
+            return "LoginOptions";
+        case P::LoginWithEmail:
+            return "LoginWithEmail";
+        case P::NewAccount:
+            return "NewAccount";
+        case P::AccountExists:
+            return "AccountExists";
+        case P::SetUsername:
+            return "SetUsername";
+        case P::SetRegion:
+            return "SetRegion";
+        case P::SelectFirstAlien:
+            return "SelectFirstAlien";
+        case P::ReferralCode:
+            return "ReferralCode";
+        case P::ReferralCodeConfirm:
+            return "ReferralCodeConfirm";
+        case P::SplashScreens:
+            return "SplashScreens";
+        case P::VerificationCodeScreen:
+            return "VerificationCodeScreen";
+    }
+    return "";
+}
+
+}  // namespace
+
+void AuthScreen::OpenPanel(std::optional<Panel> panelToOpen) {
+    for (auto& [panel, object] : _panels)
+        if (object) object->SetActive(panelToOpen && panel == *panelToOpen);
+}
+
+std::optional<AuthScreen::Panel> AuthScreen::OpenedPanel() const {
+    for (const auto& [panel, object] : _panels)
+        if (object && object->activeSelf()) return panel;
+    return std::nullopt;
+}
+
+bool AuthScreen::IsPlayerOnboarded() {
+    return PlayerOnboardData::LoadPlayerOnboardData().Onboarded().value_or(false);
+}
+
+void AuthScreen::OnClick_RequestLoginWithTwitter() {
+    if (PlatformBridge* bridge = PlatformBridgeManager::Instance()) bridge->RequestLoginWithTwitter();
+}
+
+void AuthScreen::OnClick_RequestLoginWithTelegram() {
+    if (PlatformBridge* bridge = PlatformBridgeManager::Instance()) bridge->RequestLoginWithTelegram();
+}
+
+void AuthScreen::Start() { engine::DropResult(Route()); }
+
+void AuthScreen::OnDisable() {
+    if (WebViewSignInManager::Exist())
+        WebViewSignInManager::Instance()->WebViewSignInEvent.Unsubscribe(_webViewSignedIn);
+    _webViewSignedIn = 0;
+}
+
+engine::Task<std::shared_ptr<UserOnboardingInfoResponse>> AuthScreen::RequestOnboardingInfo() {
+    APIManager::OnResult<UserOnboardingInfoResponse> onSuccess =
+        [](const std::shared_ptr<UserOnboardingInfoResponse>& reply) {
+            LocalDataStorage* storage = LocalDataStorage::Instance();
+            if (reply && storage && storage->TutorialsCompleted)
+                storage->TutorialsCompleted->IsTutorialOnboarded = reply->IsOnboarded;
+        };
+    APIManager::OnError onError = [](const std::string&) {};
+    engine::Task<std::shared_ptr<UserOnboardingInfoResponse>> request =
+        APIManager::GetOnboardingInfo(onSuccess, onError);
+    co_return co_await request;
+}
+
+engine::Task<std::optional<bool>> AuthScreen::HasZeroAliens() {
+    auto failed = std::make_shared<bool>(false);
+    APIManager::OnResult<AlienData> onSuccess = [](const std::shared_ptr<AlienData>&) {};
+    APIManager::OnError onError = [failed](const std::string& error) {
+        *failed = true;
+        ShowError(error);
+    };
+    engine::Task<void> fetch = APIManager::FetchAliens(onSuccess, onError);
+    co_await fetch;
+    if (*failed) co_return std::nullopt;
+    LocalDataStorage* storage = LocalDataStorage::Instance();
+    const auto aliens = storage && storage->PlayerData ? storage->PlayerData->GetAlienData() : nullptr;
+    co_return !aliens || aliens->Aliens.empty();
+}
+
+engine::Task<void> AuthScreen::Route() {
+    const engine::LifetimeToken lifetime = Lifetime();
+    engine::Task<std::shared_ptr<UserOnboardingInfoResponse>> info = RequestOnboardingInfo();
+    _userDetails = co_await info.BoundTo(lifetime);
+    const PlayerOnboardData stored = PlayerOnboardData::LoadPlayerOnboardData();
+    if (!stored.AccessToken() || stored.AccessToken()->empty()) {
+        OpenPanel(Panel::LoginOptions);
+    } else if (!stored.Name() || stored.Name()->empty()) {
+        OpenPanel(Panel::SetUsername);
+    } else {
+        engine::Task<std::optional<bool>> zero = HasZeroAliens();
+        const std::optional<bool> noAliens = co_await zero.BoundTo(lifetime);
+        if (noAliens.value_or(false)) {
+            // A missing reply counts as not onboarded.
+            const bool onboarded = _userDetails && _userDetails->IsOnboarded;
+            if (!onboarded && !TutorialGate::HasTutorialBeenPlayed(TutorialID::GameRules))
+                TutorialGate::InstantiateTutorial(TutorialID::GameRules, nullptr);
+            OpenPanel(Panel::ReferralCode);
+        } else if (noAliens) {
+            OpenPanel(Panel::SetRegion);
+        }
+    }
+    engine::Ref<AuthScreen> self(*this);
+    if (WebViewSignInManager* manager = WebViewSignInManager::Instance()) {
+        manager->WebViewSignInEvent.Unsubscribe(_webViewSignedIn);
+        _webViewSignedIn = manager->WebViewSignInEvent.Subscribe([self] {
+            if (AuthScreen* screen = self.Get()) screen->OnWebViewSignedIn();
+        });
+    }
+    _routed = true;
+}
+
+engine::Task<void> AuthScreen::GuardedMove(AuthCondition* panel, Panel target) {
+    if (!panel) co_return;
+    const engine::LifetimeToken lifetime = Lifetime();
+    engine::Ref<AuthCondition> guarded(*panel);
+    panel->SetContinueBtn(false);
+    engine::Task<bool> check = panel->AreConditionsMet();
+    const bool met = co_await check.BoundTo(lifetime);
+    if (met) OpenPanel(target);
+    if (AuthCondition* still = guarded.Get()) still->SetContinueBtn(true);
+}
+
+engine::Task<void> AuthScreen::OnClick_MoveToSetVerificationCode(AuthCondition* panel) {
+    return GuardedMove(panel, Panel::VerificationCodeScreen);
+}
+
+engine::Task<void> AuthScreen::OnClick_MoveToSetUserName(AuthCondition* panel) {
+    const engine::LifetimeToken lifetime = Lifetime();
+    engine::Task<void> move = GuardedMove(panel, Panel::SetUsername);
+    co_await move.BoundTo(lifetime);
+    if (OpenedPanel() == Panel::SetUsername) {
+        if (LocalDataStorage* storage = LocalDataStorage::Instance();
+            storage && storage->EmailVerificationData)
+            storage->EmailVerificationData->ResetAttemptsAndSaveData();
+    }
+}
+
+engine::Task<void> AuthScreen::OnClick_MoveToSetRegion(AuthCondition* panel) {
+    return GuardedMove(panel, Panel::SetRegion);
+}
+
+engine::Task<void> AuthScreen::OnClick_MoveToSetReferral(AuthCondition* panel) {
+    const bool canApply =
+        PlayerOnboardData::LoadPlayerOnboardData().CanApplyReferrer().value_or("") == "true";
+    return GuardedMove(panel, canApply ? Panel::ReferralCode : Panel::SelectFirstAlien);
+}
+
+engine::Task<void> AuthScreen::OnClick_MoveToConfirmReferralSent(AuthCondition* panel) {
+    return GuardedMove(panel, Panel::ReferralCodeConfirm);
+}
+
+engine::Task<void> AuthScreen::OnClick_MoveToMainMenu(AuthCondition* panel) {
+    if (!panel) co_return;
+    const engine::LifetimeToken lifetime = Lifetime();
+    panel->SetContinueBtn(false);
+    engine::Task<bool> check = panel->AreConditionsMet();
+    if (!co_await check.BoundTo(lifetime)) {
+        panel->SetContinueBtn(true);
+        co_return;
+    }
+    _lastAuthCondition = panel;
+    if (LocalDataStorage* storage = LocalDataStorage::Instance()) {
+        engine::Debug::Log("[TutorialManager] Reseting tutorial");
+        storage->TutorialsCompleted = std::make_shared<TutorialsCompleted>();
+    }
+    engine::Task<std::shared_ptr<UserOnboardingInfoResponse>> info = RequestOnboardingInfo();
+    _userDetails = co_await info.BoundTo(lifetime);
+    if (IsTutorialOnboarded()) {
+        ShowSplashOnNextAction(TutorialID::GameRules);
+        co_return;
+    }
+    engine::Ref<AuthScreen> self(*this);
+    const bool waiting = TutorialGate::InstantiateTutorial(TutorialID::GameRules, [self](TutorialID id) {
+        if (AuthScreen* screen = self.Get()) screen->ShowSplashOnNextAction(id);
+    });
+    // No overlay to wait for: go on, so the player is never left without a way forward.
+    if (!waiting) ShowSplashOnNextAction(TutorialID::GameRules);
+}
+
+void AuthScreen::ShowSplashOnNextAction(TutorialID) { engine::DropResult(ContinueAfterGameRules()); }
+
+engine::Task<void> AuthScreen::ContinueAfterGameRules() {
+    const engine::LifetimeToken lifetime = Lifetime();
+    engine::Task<std::optional<bool>> zero = HasZeroAliens();
+    const std::optional<bool> noAliens = co_await zero.BoundTo(lifetime);
+    if (!noAliens) co_return;
+    if (*noAliens) {
+        OpenPanel(Panel::ReferralCode);
+    } else if (AuthCondition* last = _lastAuthCondition.Get()) {
+        // The hand-off itself: the last panel's request is not sent again.
+        last->SetContinueBtn(false);
+        OpenMainMenuScreen();
+    }
+}
+
+engine::Task<void> AuthScreen::OnClick_GoToMainMenu(AuthCondition* panel) {
+    if (!panel) co_return;
+    const engine::LifetimeToken lifetime = Lifetime();
+    panel->SetContinueBtn(false);
+    engine::Task<bool> check = panel->AreConditionsMet();
+    if (!co_await check.BoundTo(lifetime)) {
+        panel->SetContinueBtn(true);
+        co_return;
+    }
+    OpenMainMenuScreen();
+}
+
+void AuthScreen::OpenMainMenuScreen() {
+    auto* canvas = engine::GameObject::FindFirstObjectByType<MenuCanvasController>();
+    const bool verified = PlayerOnboardData::LoadPlayerOnboardData().IsEmailVerified();
+    engine::Ref<AuthScreen> self(*this);
+    if (canvas) {
+        canvas->ShowEmailVerification(verified, [self] {
+            if (AuthScreen* screen = self.Get()) engine::DropResult(screen->OpenRelevantMenu());
+        });
+    }
+    if (verified) engine::DropResult(OpenRelevantMenu());
+}
+
+engine::Task<void> AuthScreen::OpenRelevantMenu() {
+    const engine::LifetimeToken lifetime = Lifetime();
+    engine::Debug::Log(LOG_OPEN_RELEVANT_MENU);
+    if (!_userDetails) {
+        engine::Task<std::shared_ptr<UserOnboardingInfoResponse>> info = RequestOnboardingInfo();
+        _userDetails = co_await info.BoundTo(lifetime);
+    }
+    if (IsTutorialOnboarded()) {
+        CloseScreen();
+        co_return;
+    }
+    engine::Debug::Log(LOG_NOT_PLAYED);
+    const bool noUsername = !_userDetails || _userDetails->Username.empty();
+    DestroyScreen();
+    if (noUsername) {
+        engine::Debug::Log(LOG_NO_USERNAME);
+        if (auto* canvas = engine::GameObject::FindFirstObjectByType<MenuCanvasController>())
+            canvas->ShowScreen(vxc::GameScreenType::Auth);
+    } else if (LoadSceneManager* scenes = LoadSceneManager::Instance()) {
+        scenes->GoBootToTutorial();
+    }
+}
+
+void AuthScreen::OnWebViewSignedIn() {
+    if (IsPlayerOnboarded()) {
+        engine::DropResult(OpenRelevantMenu());
+    } else {
+        OpenPanel(Panel::SetUsername);
+    }
+}
+
+void AuthScreen::RegisterTemplate() {
+    engine::Templates::Register(TEMPLATE_NAME, [](engine::GameObject& holder) -> engine::GameObject& {
+        auto& root = engine::GameObject::Create(TEMPLATE_NAME, &holder, true);
+        auto& screen = root.AddComponent<AuthScreen>();
+        screen.GameScreenType = vxc::GameScreenType::Auth;
+        engine::Ref<AuthScreen> target(screen);
+        for (int value = 0; value <= static_cast<int>(P::VerificationCodeScreen); ++value) {
+            const auto panel = static_cast<P>(value);
+            auto& object = engine::GameObject::Create(PanelName(panel), &root, true);
+            object.SetActive(false);
+            screen.SetPanel(panel, &object);
+        }
+        auto& options = *screen._panels[P::LoginOptions];
+        auto bind = [target](void (AuthScreen::*operation)()) {
+            return [target, operation] {
+                if (AuthScreen* self = target.Get()) (self->*operation)();
+            };
+        };
+        ScreenTemplates::AddButton(options, "EmailLoginButton", "LOG IN WITH E-MAIL",
+                                   bind(&AuthScreen::OnClick_LoginWithEmail));
+        ScreenTemplates::AddButton(options, "NewAccountButton", "CREATE ACCOUNT",
+                                   bind(&AuthScreen::OnClick_NewAccount));
+        ScreenTemplates::AddButton(options, "TwitterButton", "TWITTER",
+                                   bind(&AuthScreen::OnClick_RequestLoginWithTwitter));
+        ScreenTemplates::AddButton(options, "TelegramButton", "TELEGRAM",
+                                   bind(&AuthScreen::OnClick_RequestLoginWithTelegram));
+        return root;
+    });
+}
+
+}  // namespace vxc

@@ -1,0 +1,29 @@
+#pragma once
+// The server's durations, in seconds unless named otherwise. Seeded, and shortened by the
+// control route so that tests reach time-outs and long timers quickly.
+
+#include <nlohmann/json.hpp>
+
+namespace vxc::devserver {
+
+struct Durations {
+    int acceptTimeout = 15;
+    int selectAlienTimeout = 20;
+    int turnTimeout = 30;
+    int tutorialTurnTimeout = 20;
+    // How long an attack (and Ready) stays in the match document when no forward request comes.
+    int attackDwellMs = 4000;
+    // The scripted opponent's time to think before each of its moves.
+    int opponentThinkMs = 600;
+    int healSeconds = 600;
+    int incubationSeconds = 3600;
+    int accessTokenSeconds = 3600;
+    int refreshTokenSeconds = 30 * 24 * 3600;
+    int databaseTokenSeconds = 3600;
+
+    // Reads the members present; a member of the wrong type or below 0 is refused by the caller.
+    void Apply(const nlohmann::ordered_json& values);
+    nlohmann::ordered_json ToJson() const;
+};
+
+}  // namespace vxc::devserver

@@ -1,0 +1,114 @@
+#include "menu/OngoingMatchChecker.h"
+
+#include "client/api/APIManager.h"
+#include "core/flow/LoadSceneManager.h"
+#include "core/flow/SceneLoader.h"
+#include "core/screens/ScreenManager.h"
+#include "core/state/LocalDataStorage.h"
+#include "core/state/ScreenEvents.h"
+#include "engine/GameObject.h"
+#include "platform/json/JsonText.h"
+
+namespace vxc {
+namespace {
+
+// The server's maintenance answer: a JSON array of texts.
+bool IsTextList(const std::string& text) {
+    const auto parsed = platform::json::Parse(text);
+    if (parsed.Failed() || !parsed.HasValue() || !parsed.Value().is_array()) return false;
+    for (const auto& item : parsed.Value())
+        if (!item.is_string()) return false;
+    return true;
+}
+
+}  // namespace
+
+engine::Routine OngoingMatchChecker::CheckOngoingMatch() {
+    engine::Ref<OngoingMatchChecker> self(*this);
+    APIManager::OnResult<WaitlistData> onSuccess = [](const std::shared_ptr<WaitlistData>&) {};
+    APIManager::OnError onError = [self](const std::string& error) {
+        if (OngoingMatchChecker* checker = self.Get(); checker && IsTextList(error))
+            checker->_maintenanceIsOn = true;
+    };
+    engine::Task<bool> ongoing = APIManager::GetOngoingMatch(std::move(onSuccess), std::move(onError));
+    const bool running = co_await ongoing;
+    if (!running) {
+        EnableMenu();
+        co_return;
+    }
+    // The lookups run on the checker, which the routing may destroy.
+    StartCoroutine(Lookups());
+}
+
+engine::Routine OngoingMatchChecker::Lookups() {
+    auto found = std::make_shared<bool>(false);
+    LocalDataStorage* storage = LocalDataStorage::Instance();
+    const auto& arenas = storage && storage->GameData ? storage->GameData->GetBattleArenasData() : nullptr;
+    if (arenas && arenas->BattleArenas && !arenas->BattleArenas->empty()) {
+        co_await MatchFoundHandling::LookForActiveMatch(*this, true, found);
+        if (*found) co_return;
+    }
+    co_await MatchFoundHandling::LookForActiveMatch(*this, false, found);
+    if (!*found) {
+        // The server reported a match that neither search finds: the menu stays usable.
+        EnableMenu();
+        OnError(MATCH_NOT_FOUND);
+    }
+}
+
+void OngoingMatchChecker::EnableMenu() {
+    if (MainMenuButtonHandler* buttons = _buttonHandler.Get()) {
+        buttons->SetAllButtonsInteractable(true);
+        // A maintenance or update popup the menu shows keeps the play group off too.
+        buttons->SetButtonsInteractable(!_maintenanceIsOn && !(_playBlocked && _playBlocked()));
+    }
+}
+
+void OngoingMatchChecker::OnError(const std::string& errorMessage) {
+    if (ScreenManager* screens = ScreenManager::Instance())
+        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
+}
+
+void OngoingMatchChecker::OnMatchOver() {
+    if (MainMenuButtonHandler* buttons = _buttonHandler.Get()) buttons->SetAllButtonsInteractable(true);
+}
+
+void OngoingMatchChecker::OnMatchUnreadable() {
+    EnableMenu();
+    OnError(MatchFoundHandling::MATCH_UNREADABLE);
+}
+
+void OngoingMatchChecker::Route(RouteKind kind, GameScreenType screen) {
+    MainMenuButtonHandler* buttons = _buttonHandler.Get();
+    switch (kind) {
+        case RouteKind::Accept:
+            if (buttons) buttons->SetAllButtonsInteractable(true);
+            OnAcceptMatch.Invoke();
+            break;
+        case RouteKind::Pick:
+            if (buttons) buttons->SetAllButtonsInteractable(true);
+            ScreenEvents::OnGameScreenOpenedInvoke(screen);
+            engine::Object::Destroy(&gameObject());
+            break;
+        case RouteKind::Waiting:
+            if (buttons) buttons->SetAllButtonsInteractable(true);
+            ScreenEvents::OnGameScreenOpenedInvoke(screen);
+            break;
+        case RouteKind::Combat: {
+            engine::Ref<OngoingMatchChecker> self(*this);
+            _combatLoaded = engine::Subscription(SceneLoader::OnSceneLoadDone, [self](SceneLoader::Scenes) {
+                OngoingMatchChecker* checker = self.Get();
+                if (!checker) return;
+                checker->_combatLoaded.Reset();
+                if (MainMenuButtonHandler* handler = checker->_buttonHandler.Get())
+                    handler->SetAllButtonsInteractable(true);
+            });
+            if (LoadSceneManager* scenes = LoadSceneManager::Instance()) scenes->GoMenuToCombat();
+            break;
+        }
+    }
+}
+
+void OngoingMatchChecker::OnDestroy() { _combatLoaded.Reset(); }
+
+}  // namespace vxc

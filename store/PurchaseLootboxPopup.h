@@ -1,0 +1,95 @@
+#pragma once
+// PurchaseLootboxPopup: how many lootboxes (1 to 5) and the payment, with coins or with the second
+// token. A transaction handler from creation to destruction; it reacts only to outcomes of its own
+// type (TX_TYPE_SHOP_ITEM) while its own payment runs: success opens LootboxRewardPopup with the
+// count and closes this popup; failure shows a payment-failed warning and makes the popup ready
+// again. Other payments' outcomes leave it as it is.
+//
+// The pay buttons (and the stepper) are off while a payment runs and on again when it ends; the
+// close and back buttons stay usable. A coin payment is refused on the screen, with the
+// not-enough-coins panel, when the player's known balance is below the total. The second token
+// pays only on platforms that take it; elsewhere its button starts nothing.
+//
+// Template "PurchaseLootboxPopup": "HeaderText", "LootboxImage", "LootboxAmount", "KWLTPrice",
+// "CurrencyPrice", "IncreaseButton", "DecreaseButton", "PurchaseWithKWLTButton",
+// "PurchaseWithCurrencyButton", "BackButton", "CloseButton" and the hidden panel
+// "NotEnoughCurrencyWarning" (its "CloseButton" hides it).
+
+#include <string>
+
+#include "core/common/IAPICallback.h"
+#include "core/common/ITransactionHandler.h"
+#include "core/gamedata/ShopItem.h"
+#include "core/screens/Popup.h"
+#include "engine/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace vxc {
+
+class ShopScreen;
+class SimpleWarningUI;
+
+class PurchaseLootboxPopup : public Popup, public ITransactionHandler, public IAPICallback {
+public:
+    static constexpr char TEMPLATE_NAME[] = "PurchaseLootboxPopup";
+    static constexpr char HEADER_PREFIX[] = "DO YOU WANT TO PURCHASE THE ";
+    static constexpr char HEADER_SUFFIX[] = " LOOTBOX?";
+    static constexpr int LOOTBOX_AMOUNT_THRESHOLD_LOW = 1;
+    static constexpr int LOOTBOX_AMOUNT_THRESHOLD_HIGH = 5;
+
+    void Init(ShopScreen* shopScreen, const ShopItem& shopItem, engine::GameObject* popupSpawnTransform,
+              float unitPrice);
+
+    void IncreaseAmount();
+    void DecreaseAmount();
+    void PurchaseLootBoxWithCurrency();
+    void PurchaseLootBoxWithKWLT();
+    void ShowOptionPopup();
+    void ShowNotEnoughCurrencyPopup();
+    void HideNotEnoughCurrencyPopup();
+
+    void OnTransactionSucceeded(GlobalConstants::TransactionType transactionType) override;
+    void OnTransactionFailed(GlobalConstants::TransactionType transactionType) override;
+    void OnSuccess() override {}
+    void OnError(const std::string& errorMessage) override;
+
+    int Count() const { return _currentLootBoxCount; }
+    bool IsPaying() const { return _paying; }
+
+    static void RegisterTemplate();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Redraw();
+    void UpdateButtonsInteractable();
+    void SetButtonsInteractable(bool interactable);
+    void EndPayment();
+
+    std::string _paymentFailedWarning;
+    std::string _lootboxRewardPopup;
+    std::string _optionsToPurchaseLootboxPopup;
+    engine::Ref<engine::Text> _headerText;
+    engine::Ref<engine::Image> _lootboxImage;
+    engine::Ref<engine::Text> _lootboxAmount;
+    engine::Ref<engine::Text> _lootboxKWLTPrice;
+    engine::Ref<engine::Text> _lootboxCurrencyPrice;
+    engine::Ref<engine::Button> _increaseAmountButton;
+    engine::Ref<engine::Button> _decreaseAmountButton;
+    engine::Ref<engine::Button> _closeButton;
+    engine::Ref<engine::Button> _purchaseWithKWLTButton;
+    engine::Ref<engine::Button> _purchaseWithCurrencyButton;
+    engine::Ref<SimpleWarningUI> _notEnoughCurrencyWarning;
+    engine::Ref<ShopScreen> _shopScreen;
+    ShopItem _shopItem;
+    engine::Ref<engine::GameObject> _popupSpawnTransform;
+    int _currentLootBoxCount = 1;
+    float _amount = 0;
+    bool _paying = false;
+};
+
+}  // namespace vxc

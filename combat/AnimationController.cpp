@@ -132,7 +132,10 @@ engine::Routine AnimationController::ShakeAnimation(engine::Ref<engine::SpriteRe
     auto shake = engine::Sequence::Create();
     shake.Append(moveX(x - SHAKE_DISTANCE)).Append(moveX(x + SHAKE_DISTANCE)).Append(moveX(x));
     shake.SetTarget(transform.gameObject());
-    co_await shake.WaitForCompletion();
+    // The sequence lives in this frame; the wait holds only a pointer to it (no temporary with
+    // owning captures inside a co_await).
+    const engine::Tween* playing = &shake;
+    co_await engine::WaitWhile([playing] { return playing->IsActive(); });
 }
 
 engine::Routine AnimationController::FlickerAnimation(engine::Ref<engine::SpriteRenderer> renderer) {
@@ -140,7 +143,8 @@ engine::Routine AnimationController::FlickerAnimation(engine::Ref<engine::Sprite
     if (!renderer) co_return;
     auto flicker = engine::Tween::Fade(*renderer, 0.0f, FLICKER_STEP_SECONDS)
                        .SetLoops(FLICKER_LOOPS, engine::LoopType::Yoyo);
-    co_await flicker.WaitForCompletion();
+    const engine::Tween* playing = &flicker;
+    co_await engine::WaitWhile([playing] { return playing->IsActive(); });
 }
 
 engine::Routine AnimationController::PlayPostAttackAnimation(engine::Ref<engine::SpriteRenderer> renderer) {

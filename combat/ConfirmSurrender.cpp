@@ -23,7 +23,9 @@ engine::Task<void> ConfirmSurrender::Surrender() {
     std::string matchId = storage && storage->CachedAPIData ? storage->CachedAPIData->MatchUid : "";
     // The popup may be gone when the reply comes: the callbacks hold it by handle.
     engine::Ref<ConfirmSurrender> self(this);
-    co_await APIManager::Surrender(
+    // The callbacks are made in a statement of their own, so no temporary of theirs
+    // lives across the wait.
+    auto request = APIManager::Surrender(
         std::move(matchId),
         [self] {
             if (self) self->OnSuccess();
@@ -31,6 +33,7 @@ engine::Task<void> ConfirmSurrender::Surrender() {
         [self](const std::string& error) {
             if (self) self->OnError(error);
         });
+    co_await request;
 }
 
 void ConfirmSurrender::OnSuccess() {

@@ -23,14 +23,14 @@ engine::Task<void> ConfirmSurrender::Surrender() {
     std::string matchId = storage && storage->CachedAPIData ? storage->CachedAPIData->MatchUid : "";
     // The popup may be gone when the reply comes: the callbacks hold it by handle.
     engine::Ref<ConfirmSurrender> self(this);
-    co_await APIManager::Surrender(
-        std::move(matchId),
-        [self] {
-            if (self) self->OnSuccess();
-        },
-        [self](const std::string& error) {
-            if (self) self->OnError(error);
-        });
+    // Named, not temporaries of the co_await: GCC 12 destroys those twice.
+    auto onSuccess = [self] {
+        if (self) self->OnSuccess();
+    };
+    auto onError = [self](const std::string& error) {
+        if (self) self->OnError(error);
+    };
+    co_await APIManager::Surrender(std::move(matchId), std::move(onSuccess), std::move(onError));
 }
 
 void ConfirmSurrender::OnSuccess() {

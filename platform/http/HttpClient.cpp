@@ -237,7 +237,7 @@ private:
             for (auto& transfer : incoming) Start(std::move(transfer));
             incoming.clear();
             if (cancels > _cancelsSeen) {
-                CancelEverything();
+                CancelEverything("request cancelled");
                 _cancelsSeen = cancels;
                 {
                     std::lock_guard lock(_mutex);
@@ -254,7 +254,7 @@ private:
             } while (Harvest() > 0);
             curl_multi_poll(_multi, nullptr, 0, IDLE_POLL_MS, nullptr);
         }
-        CancelEverything();
+        CancelEverything("request cancelled: the HTTP client shut down");
         {
             // A CancelAll racing the destructor must not wait for a worker that is gone.
             std::lock_guard lock(_mutex);
@@ -412,13 +412,12 @@ private:
         transfer.Complete();
     }
 
-    void CancelEverything() {
-        static constexpr const char* CANCELLED = "request cancelled: the HTTP client shut down";
+    void CancelEverything(const char* description) {
         for (auto& [raw, transfer] : _active) {
             curl_multi_remove_handle(_multi, transfer->easy);
             curl_easy_cleanup(transfer->easy);
             transfer->easy = nullptr;
-            Fail(*transfer, HttpFailure::Cancelled, CANCELLED);
+            Fail(*transfer, HttpFailure::Cancelled, description);
         }
         _active.clear();
         std::deque<std::unique_ptr<Transfer>> queued;
@@ -426,7 +425,7 @@ private:
             std::lock_guard lock(_mutex);
             queued.swap(_incoming);
         }
-        for (auto& transfer : queued) Fail(*transfer, HttpFailure::Cancelled, CANCELLED);
+        for (auto& transfer : queued) Fail(*transfer, HttpFailure::Cancelled, description);
     }
 
     // The pool holds as many handles as were ever in flight at once.

@@ -8,6 +8,8 @@
 namespace vxc::engine {
 namespace {
 Engine* g_engine = nullptr;
+// Drains at teardown at most: work that keeps posting more cannot hold the destructor.
+constexpr int SETTLE_PASSES = 100;
 }  // namespace
 
 Engine::Engine(std::unique_ptr<Clock> clock) {
@@ -20,6 +22,12 @@ Engine::Engine(std::unique_ptr<Clock> clock) {
 
 Engine::~Engine() {
     _state->DoQuit();
+    // Replies that workers posted up to here (requests that quitting cancelled included) end
+    // their tasks now: a coroutine awaiting one would otherwise stay suspended for good, kept
+    // alive by the very task it waits for. Owners are gone, so bound awaiters are only freed.
+    auto& queue = MainThreadQueue::Instance();
+    for (int pass = 0; pass < SETTLE_PASSES && queue.Drain() > 0; ++pass) {
+    }
     _state->ReleaseDead();
     EngineState::SetCurrent(nullptr);
     g_engine = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // Engine: the one current engine and its frame loop. Constructing it makes it current and
-// binds the MainThreadQueue to the calling thread; destroying it quits (if not done) and
-// tears everything down. At most one engine exists at a time.
+// binds the MainThreadQueue to the calling thread; destroying it quits (if not done), tears
+// everything down and then drains the MainThreadQueue, so that work posted by workers up to
+// then (replies cancelled at quit included) ends its tasks. At most one engine exists at a time.
 //
 // A frame (RunFrame), in this order:
 //  1. time: the clock gives the frame's length; game time moves by it times timeScale.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -212,17 +214,37 @@ public:
         if (wake) curl_multi_wakeup(_multi);
     }
 
+    void CancelAll() {
+        std::unique_lock lock(_mutex);
+        const std::uint64_t ticket = ++_cancelsAsked;
+        lock.unlock();
+        curl_multi_wakeup(_multi);
+        lock.lock();
+        _cancelsDoneChanged.wait(lock, [&] { return _cancelsDone >= ticket; });
+    }
+
 private:
     void Run() {
         std::deque<std::unique_ptr<Transfer>> incoming;
         while (true) {
+            std::uint64_t cancels = 0;
             {
                 std::lock_guard lock(_mutex);
                 if (_stopping) break;
                 incoming.swap(_incoming);
+                cancels = _cancelsAsked;
             }
             for (auto& transfer : incoming) Start(std::move(transfer));
             incoming.clear();
+            if (cancels > _cancelsSeen) {
+                CancelEverything("request cancelled");
+                _cancelsSeen = cancels;
+                {
+                    std::lock_guard lock(_mutex);
+                    _cancelsDone = cancels;
+                }
+                _cancelsDoneChanged.notify_all();
+            }
 
             // A finished transfer frees a connection that a transfer waiting for one (over
             // the per-host cap) takes at once, without waiting for the next poll.
@@ -232,7 +254,13 @@ private:
             } while (Harvest() > 0);
             curl_multi_poll(_multi, nullptr, 0, IDLE_POLL_MS, nullptr);
         }
-        CancelAll();
+        CancelEverything("request cancelled: the HTTP client shut down");
+        {
+            // A CancelAll racing the destructor must not wait for a worker that is gone.
+            std::lock_guard lock(_mutex);
+            _cancelsDone = _cancelsAsked;
+        }
+        _cancelsDoneChanged.notify_all();
     }
 
     void Start(std::unique_ptr<Transfer> owned) {
@@ -384,13 +412,12 @@ private:
         transfer.Complete();
     }
 
-    void CancelAll() {
-        static constexpr const char* CANCELLED = "request cancelled: the HTTP client shut down";
+    void CancelEverything(const char* description) {
         for (auto& [raw, transfer] : _active) {
             curl_multi_remove_handle(_multi, transfer->easy);
             curl_easy_cleanup(transfer->easy);
             transfer->easy = nullptr;
-            Fail(*transfer, HttpFailure::Cancelled, CANCELLED);
+            Fail(*transfer, HttpFailure::Cancelled, description);
         }
         _active.clear();
         std::deque<std::unique_ptr<Transfer>> queued;
@@ -398,7 +425,7 @@ private:
             std::lock_guard lock(_mutex);
             queued.swap(_incoming);
         }
-        for (auto& transfer : queued) Fail(*transfer, HttpFailure::Cancelled, CANCELLED);
+        for (auto& transfer : queued) Fail(*transfer, HttpFailure::Cancelled, description);
     }
 
     // The pool holds as many handles as were ever in flight at once.
@@ -428,10 +455,14 @@ private:
     std::mutex _mutex;
     std::deque<std::unique_ptr<Transfer>> _incoming;  // guarded by _mutex
     bool _stopping = false;                           // guarded by _mutex
+    std::uint64_t _cancelsAsked = 0;                  // guarded by _mutex
+    std::uint64_t _cancelsDone = 0;                   // guarded by _mutex
+    std::condition_variable _cancelsDoneChanged;
 
     // Worker thread only.
     std::unordered_map<Transfer*, std::unique_ptr<Transfer>> _active;
     std::vector<CURL*> _idleEasy;
+    std::uint64_t _cancelsSeen = 0;
     std::string _headerLine;  // reused to build each header line
     curl_slist* _noExpect = curl_slist_append(nullptr, "Expect:");
 
@@ -446,6 +477,8 @@ HttpClient::HttpClient(HttpClientOptions options) {
 }
 
 HttpClient::~HttpClient() = default;
+
+void HttpClient::CancelAll() { _worker->CancelAll(); }
 
 engine::Task<HttpReply> HttpClient::Send(HttpRequest request) {
     auto transfer = std::make_unique<Transfer>(std::move(request));

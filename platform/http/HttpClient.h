@@ -15,6 +15,8 @@
 // - The destructor ends every request still queued or in flight with failure Cancelled
 //   (delivered through the main-thread queue, so after the client is gone) and joins the
 //   worker. No callback touches the client after that.
+// - CancelAll ends every request queued or in flight so far the same way and returns once
+//   their replies are posted; the client stays usable.
 // - Nothing here logs a body or a header value.
 
 #include <chrono>
@@ -42,6 +44,7 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     engine::Task<HttpReply> Send(HttpRequest request);
+    void CancelAll();
 
 private:
     class Worker;

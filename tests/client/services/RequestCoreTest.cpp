@@ -328,3 +328,18 @@ TEST_F(RequestCoreTest, ArgumentChecksReportTheOperationsText) {
 
 }  // namespace
 }  // namespace vxc::testing
+
+TEST_F(RequestCoreTest, ARequestInFlightWhenTheEngineGoesEndsCancelled) {
+    FaultyTransport network;
+    ProbeService service(_server.BaseUrl(), false, network.Transport());
+    _server.Script("GET", "/slow/", Unanswered());
+    std::vector<std::string> errors;
+    auto task = service.SendRequestAsync("/slow/", "", "GET", nullptr,
+                                         [&](const std::string& e) { errors.push_back(e); });
+    ASSERT_TRUE(engine().RunUntil([&] { return _server.RequestCount() == 1; }));
+    // Otherwise the awaiting coroutines would stay suspended for good, never freed.
+    EngineFixture::TearDown();
+    ASSERT_TRUE(task.IsDone());
+    ExpectTexts({"API call attempt 1 failed: Error Message: request cancelled - Response Body: "}, errors);
+    EXPECT_FALSE(task.Result().Succeeded);
+}

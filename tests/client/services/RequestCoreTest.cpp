@@ -326,9 +326,6 @@ TEST_F(RequestCoreTest, ArgumentChecksReportTheOperationsText) {
     EXPECT_EQ(static_cast<int>(BaseService::Method::DELETE), 3);
 }
 
-}  // namespace
-}  // namespace vxc::testing
-
 TEST_F(RequestCoreTest, ARequestInFlightWhenTheEngineGoesEndsCancelled) {
     FaultyTransport network;
     ProbeService service(_server.BaseUrl(), false, network.Transport());
@@ -343,3 +340,6 @@ TEST_F(RequestCoreTest, ARequestInFlightWhenTheEngineGoesEndsCancelled) {
     ExpectTexts({"API call attempt 1 failed: Error Message: request cancelled - Response Body: "}, errors);
     EXPECT_FALSE(task.Result().Succeeded);
 }
+
+}  // namespace
+}  // namespace vxc::testing

@@ -84,7 +84,10 @@ engine::Task<void> StoreTransactionPlatform::RefreshUserDetails() {
     try {
         auto details = APIManager::GetUserDetails(
             [self](const std::shared_ptr<UserDetailsResponse>& reply) {
-                auto& player = LocalDataStorage::Instance()->PlayerData;
+                // A reply queued before shutdown can run once quitting has begun, when
+                // Instance() no longer creates the storage and returns null.
+                LocalDataStorage* storage = LocalDataStorage::Instance();
+                auto* player = storage ? storage->PlayerData.get() : nullptr;
                 if (player && player->GetPlayerOnboardData())
                     player->GetPlayerOnboardData()->UpdateCoins(reply->Coins);
                 self->InvokeSuccessfulStoreTransactionEvent();

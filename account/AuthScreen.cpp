@@ -1,5 +1,7 @@
 #include "account/AuthScreen.h"
 
+#include "account/CreateAccountPanel.h"
+#include "account/EmailLoginAccountPanel.h"
 #include "account/WebViewSignInManager.h"
 #include "client/api/APIManager.h"
 #include "core/bridge/PlatformBridgeManager.h"
@@ -316,6 +318,8 @@ void AuthScreen::RegisterTemplate() {
                                    bind(&AuthScreen::OnClick_RequestLoginWithTwitter));
         ScreenTemplates::AddButton(options, "TelegramButton", "TELEGRAM",
                                    bind(&AuthScreen::OnClick_RequestLoginWithTelegram));
+        EmailLoginAccountPanel::Build(*screen._panels[P::LoginWithEmail], screen);
+        CreateAccountPanel::Build(*screen._panels[P::NewAccount], screen);
         return root;
     });
 }

@@ -164,6 +164,7 @@ void DiscountLootboxPopup::UpdateButtonsInteractable() {
         _decreaseAmountButton->SetEnabled(_currentStakingPts > LOOTBOX_AMOUNT_THRESHOLD_LOW);
     StopCoroutine(_timerRoutine);
     _timerRoutine = {};
+    ++_estimateGeneration;
     if (IsActiveAndEnabled()) _timerRoutine = StartCoroutine(Timer());
 }
 
@@ -239,6 +240,7 @@ engine::Routine DiscountLootboxPopup::Timer() {
 }
 
 engine::Task<std::optional<float>> DiscountLootboxPopup::EstimateDiscount(std::string uid, int points) {
+    const std::uint64_t generation = _estimateGeneration;
     SetStepperEnabled(false);
     engine::Ref<DiscountLootboxPopup> self(this);
     // Whether the request has shown its own error already.
@@ -258,6 +260,8 @@ engine::Task<std::optional<float>> DiscountLootboxPopup::EstimateDiscount(std::s
         faulted = true;
     }
     EnableStepperByLimits();
+    // The choice changed meanwhile: a newer estimate decides the price.
+    if (generation != _estimateGeneration) co_return std::nullopt;
     if (faulted && !*shown) OnError(ERROR_ESTIMATE_FAILED);
     // A failed exchange has shown the server's text already.
     if (faulted || !reply) co_return std::nullopt;

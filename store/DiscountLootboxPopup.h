@@ -125,6 +125,8 @@ private:
     std::string _shownPrice;
 
     engine::RoutineHandle _timerRoutine;
+    // Counts the estimate routine's restarts; an estimate that outlived its routine changes nothing.
+    std::uint64_t _estimateGeneration = 0;
     std::optional<engine::SubscriptionId> _endEditListener;
     engine::Subscription _addressSubscription;
 };

@@ -16,7 +16,10 @@
 #include "core/bridge/PlatformBridgeManager.h"
 #include "core/bridge/TestHostBridgeManager.h"
 #include "core/state/TransactionEvents.h"
+#include "core/widgets/WidgetTemplates.h"
 #include "engine/Routine.h"
+#include "store/PurchaseLootboxPopup.h"
+#include "store/StoreTemplates.h"
 #include "store/TransactionTypeConverter.h"
 #include "store/WebGLTransactionPlatform.h"
 #include "tests/store/StoreFixture.h"
@@ -420,6 +423,46 @@ TEST_F(WebWalletTest, TheWebBuildsCoinPaymentAndPrices) {
     ASSERT_EQ(paid.size(), 1u);
     EXPECT_EQ(BodyOf(paid[0]), Json::parse(R"({"tx_type":"shop_item","multiplier":2,"shop_item":"item-1"})"));
     EXPECT_TRUE(page().Requests().empty());
+}
+
+TEST_F(WebWalletTest, TheLootboxPopupPaysWithTheSecondTokenThroughTheWallet) {
+    WidgetTemplates::Register();
+    StoreTemplates::Register();
+    const std::string pay = "Canvas/Spawn/PurchaseLootboxPopup";
+    auto open = [&] {
+        engine::GameObject* object = engine::Templates::Instantiate(PurchaseLootboxPopup::TEMPLATE_NAME,
+                                                                    &engine::UI::FindObject("Canvas/Spawn"));
+        ShopItem item;
+        item.Uid = "item-1";
+        item.Title = "Lootbox Zorg";
+        item.MobilePrice = 50;
+        item.Price = 3;
+        object->GetComponent<PurchaseLootboxPopup>()->Init(nullptr, item,
+                                                           &engine::UI::FindObject("Canvas/Spawn"), 3);
+    };
+
+    // The wallet never signs: the time-out ends the payment and the popup is ready again.
+    open();
+    ASSERT_TRUE(engine::UI::Click(pay + "/PurchaseWithKWLTButton"));
+    EXPECT_FALSE(engine::UI::Find<engine::Button>(pay + "/PurchaseWithCurrencyButton").interactable());
+    ASSERT_TRUE(RunUntilPage("RequestUserAddress"));
+    page().AnswerUserAddress("0xwallet");
+    ASSERT_TRUE(RunUntilPage("GetCustomMessageSign"));
+    clock().AdvanceRealTime(Wallet::PAGE_ANSWER_TIMEOUT_SECONDS + 1);
+    engine().RunFrames(2);
+    EXPECT_TRUE(engine::UI::TryFindObject("Canvas/Spawn/PaymentFailedWarning"));
+    EXPECT_TRUE(engine::UI::Find<engine::Button>(pay + "/PurchaseWithKWLTButton").interactable());
+
+    // Signed: confirmed by the server, and the reward shows.
+    ASSERT_TRUE(engine::UI::Click(pay + "/PurchaseWithKWLTButton"));
+    page().AnswerUserAddress("0xwallet");
+    ASSERT_TRUE(RunUntilPage("GetCustomMessageSign", 2));
+    page().AnswerSignature("0xwallet", "0xsig");
+    ASSERT_TRUE(engine().RunUntil(
+        [&] { return engine::UI::TryFindObject("Canvas/Spawn/LootboxRewardPopup"); }, 2000));
+    engine().RunFrame();
+    EXPECT_FALSE(engine::UI::TryFindObject(pay));
+    EXPECT_EQ(Sent("PATCH", "/transactions/confirm-investment/inv1/").size(), 1u);
 }
 
 }  // namespace

@@ -33,6 +33,26 @@ using Wallet = WebGLTransactionPlatform;
 
 constexpr char APPROVED[] = R"({"uid":"t1","approved_at":"2025-01-01T00:00:05Z","failed_at":null})";
 
+// A page that answers within the very call: the address at once, then the hash at once.
+class EagerPage : public HostPageBridge {
+public:
+    void RequestMakePayment(float amount, int multiplier, const std::string& txType,
+                            const std::string& alienUid, const std::string& eggUid,
+                            const std::string& shopUid) override {
+        HostPageBridge::RequestMakePayment(amount, multiplier, txType, alienUid, eggUid, shopUid);
+        AnswerUserAddress("0xeager");
+    }
+    void SendOnRetrievedTransactionUid() override {
+        HostPageBridge::SendOnRetrievedTransactionUid();
+        if (failInstead) {
+            AnswerPaymentError("rejected");
+        } else {
+            AnswerTransactionHash("0xeagertx");
+        }
+    }
+    bool failInstead = false;
+};
+
 class WebWalletTest : public StoreFixture {
 protected:
     WebWalletTest() {
@@ -423,6 +443,30 @@ TEST_F(WebWalletTest, TheWebBuildsCoinPaymentAndPrices) {
     ASSERT_EQ(paid.size(), 1u);
     EXPECT_EQ(BodyOf(paid[0]), Json::parse(R"({"tx_type":"shop_item","multiplier":2,"shop_item":"item-1"})"));
     EXPECT_TRUE(page().Requests().empty());
+}
+
+TEST_F(WebWalletTest, APageThatAnswersWithinTheCallIsHeard) {
+    auto& eager = engine::GameObject::Create("EagerWebBuild");
+    auto& page = eager.AddComponent<EagerPage>();
+    eager.AddComponent<PlatformBridgeManager>().SetMobileBridge(engine::Ref<PlatformBridge>(&page));
+    engine().RunFrame();
+    ASSERT_EQ(PlatformBridgeManager::Instance(), &page);
+
+    wallet().PurchaseCurrencyItem("pack-260", 1, 4.5f);
+    ASSERT_TRUE(RunUntilHeard(2));
+    EXPECT_EQ(heard, (std::vector<std::string>{"succeeded coins_pack", "coins 360"}));
+    EXPECT_EQ(BodyOf(Sent("PATCH", "/user/wallet/").at(0)), Json::parse(R"({"wallet_addr":"0xeager"})"));
+    EXPECT_EQ(BodyOf(Sent("PATCH", "/transactions/t1/").at(0)), Json::parse(R"({"tx_hash":"0xeagertx"})"));
+
+    // An error given within the call ends the payment there and then.
+    heard.clear();
+    page.failInstead = true;
+    wallet().BuySeasonPassPayment(1);
+    ASSERT_TRUE(engine().RunUntil([&] { return !heard.empty(); }, 2000));
+    engine().RunFrames(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"failed season_pass"}));
+    EXPECT_EQ(Sent("PATCH", "/transactions/t1/").size(), 1u);
+    EXPECT_FALSE(wallet().IsBusy());
 }
 
 TEST_F(WebWalletTest, TheLootboxPopupPaysWithTheSecondTokenThroughTheWallet) {

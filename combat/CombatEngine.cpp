@@ -6,9 +6,9 @@
 
 #include "client/api/APIManager.h"
 #include "combat/CombatEvents.h"
+#include "combat/CombatSceneExit.h"
 #include "combat/MatchResultFetch.h"
 #include "combat/TutorialManager.h"
-#include "core/flow/LoadSceneManager.h"
 #include "core/match/FirestoreManager.h"
 #include "core/match/FwdStateConverter.h"
 #include "core/screens/ScreenManager.h"
@@ -434,7 +434,7 @@ engine::Routine CombatEngine::LoadToMenu(std::string errorMessage) {
         screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
     }
     co_await WaitForSeconds(LOAD_TO_MENU_DELAY);
-    if (LoadSceneManager* scenes = LoadSceneManager::Instance()) scenes->GoCombatToMenu();
+    CombatSceneExit::Leave(*this, _isTutorial);
 }
 
 void CombatEngine::OnMatchDataChanged(const std::shared_ptr<MatchData>& data) {
@@ -774,7 +774,7 @@ engine::Routine CombatEngine::TutorialEndRoutine() {
             cloud->UnsubscribeWaitlist(account ? account->UID().value_or("") : "");
         }
     }
-    if (LoadSceneManager* scenes = LoadSceneManager::Instance()) scenes->GoTutorialToMenu();
+    CombatSceneExit::Leave(*this, true);
 }
 
 engine::Routine CombatEngine::WaitForCombatTutorialRoutine() {

@@ -74,7 +74,14 @@ protected:
         return count;
     }
     static std::string Read(const std::string& path) { return engine::UI::ReadText(SCREEN + path); }
-    static bool ShownOnScreen(const std::string& path) { return Shown(SCREEN + path); }
+    static bool ShownOnScreen(std::string path) {
+        if (path.ends_with('/')) path.pop_back();
+        return Shown(SCREEN + path);
+    }
+    // Runs until the scene has gone and the menu is there.
+    bool BackInTheMenu(const char* scene = COMBAT_SCENE) {
+        return engine().RunUntil([scene] { return !Loaded(scene) && Loaded(MENU_SCENE); }, 50);
+    }
 
     // Every request the server saw, "VERB path", the timer variables apart.
     std::vector<std::string> Requests() const {

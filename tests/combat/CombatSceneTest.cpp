@@ -108,8 +108,7 @@ TEST_P(CombatSceneRoutingTest, StartUpRoutesTheScene) {
     engine().RunFor(1.9);
     EXPECT_TRUE(Loaded(scene)) << "the error shows for 2 s first";
     engine().RunFor(0.2);
-    ASSERT_TRUE(engine().RunUntil([&] { return !Loaded(scene); }, 20));
-    EXPECT_TRUE(Loaded(MENU_SCENE));
+    EXPECT_TRUE(BackInTheMenu(scene));
 }
 
 const std::string GET_RESULT = std::string("GET ") + "/matches/m1/result/";

@@ -410,7 +410,8 @@ engine::Routine CombatEngine::EndOfMatchRoutine(bool challengerWon) {
     auto fetch = MatchResultFetch::On(*this).Fetch();
     const std::shared_ptr<MatchResultData> result = co_await fetch;
     if (!result) {
-        co_await LoadToMenu(MatchResultFetch::On(*this).ErrorMessage());
+        MatchResultFetch& failed = MatchResultFetch::On(*this);
+        if (failed.ClaimErrorReport()) co_await LoadToMenu(failed.ErrorMessage());
         co_return;
     }
     if (_endFromResult) _challengerWon = result->Won == _isChallenger;

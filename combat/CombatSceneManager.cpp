@@ -73,11 +73,13 @@ engine::Task<bool> CombatSceneManager::PlayerSurrendered(std::shared_ptr<MatchDa
         auto fetch = MatchResultFetch::On(*this).Fetch();
         const std::shared_ptr<MatchResultData> result = co_await fetch;
         if (!self) co_return false;
+        MatchResultFetch& fetched = MatchResultFetch::On(*this);
         if (result) {
             OnSuccess();
+        } else if (fetched.ClaimErrorReport()) {
+            OnError(fetched.ErrorMessage());
         } else {
             _success = false;
-            OnError(MatchResultFetch::On(*this).ErrorMessage());
         }
         co_return _success;
     }

@@ -243,7 +243,8 @@ engine::Task<void> CombatVisualsController::FetchResult() {
     engine::Ref<CombatVisualsController> self(this);
     const std::shared_ptr<MatchResultData> result = co_await task;
     if (result || !self) co_return;
-    self->OnError(MatchResultFetch::On(*self).ErrorMessage());
+    MatchResultFetch& failed = MatchResultFetch::On(*self);
+    if (failed.ClaimErrorReport()) self->OnError(failed.ErrorMessage());
 }
 
 std::string CombatVisualsController::MatchId() const {

@@ -39,6 +39,8 @@ void PrintTo(const Route& route, std::ostream* out) { *out << route.name; }
 
 class CombatSceneRoutingTest : public CombatSceneFixture, public ::testing::WithParamInterface<Route> {};
 
+const std::string GET_RESULT = std::string("GET ") + "/matches/m1/result/";
+
 const char SURRENDER_RESULT[] = R"({"won":true,"surrender":true,"reason":"OpponentSurrendered"})";
 
 TEST_P(CombatSceneRoutingTest, StartUpRoutesTheScene) {
@@ -105,13 +107,17 @@ TEST_P(CombatSceneRoutingTest, StartUpRoutesTheScene) {
         return;
     }
     EXPECT_EQ(PopupTexts(), std::vector<std::string>{*row.error});
+    if (!row.tutorial) {
+        // A later snapshot asks the scene's one fetch again: no second request, no second popup.
+        Push({{"state", row.state}, {"health_opponent", 90}});
+        EXPECT_EQ(PopupTexts().size(), 1u);
+        EXPECT_EQ(MatchRequests(), std::vector<std::string>{GET_RESULT});
+    }
     engine().RunFor(1.9);
     EXPECT_TRUE(Loaded(scene)) << "the error shows for 2 s first";
     engine().RunFor(0.2);
     EXPECT_TRUE(BackInTheMenu(scene));
 }
-
-const std::string GET_RESULT = std::string("GET ") + "/matches/m1/result/";
 
 Route Make(std::string name, const std::function<void(Route&)>& set) {
     Route route;

@@ -14,6 +14,7 @@
 #include "combat/CombatVisualsController.h"
 #include "core/assets/AttackTypeIconStorage.h"
 #include "core/records/OwnedAlien.h"
+#include "engine/ui/AudioLog.h"
 #include "tests/combat/CombatSceneFixture.h"
 
 namespace vxc::testing {
@@ -27,7 +28,10 @@ constexpr char POPUP[] = "Canvas/Spawn/SurrenderPopup/";
 
 class CombatVisualsTest : public CombatSceneFixture {
 protected:
-    CombatVisualsTest() { SetTurnTimeout(30); }
+    CombatVisualsTest() {
+        SetTurnTimeout(30);
+        engine::AudioLog::Clear();
+    }
 
     static std::shared_ptr<OwnedAlien> Alien(const std::string& name, const std::string& prefix) {
         auto alien = std::make_shared<OwnedAlien>();
@@ -142,6 +146,7 @@ TEST_F(CombatVisualsTest, AWholeLiveMatchPlayedThroughTheScene) {
     Push({{"state", "Challenger_Won"}, {"attack_move", "second"}, {"health_opponent", 0}});
     Await("CombatWon");
     ASSERT_TRUE(engine().RunUntil([] { return ResultPopups() == 1; }, 100));
+    EXPECT_EQ(engine::AudioLog::Count("SFXEndWin"), 1);
     EXPECT_EQ(UI::ReadText(std::string(POPUP) + "HeadingText"), "VICTORY");
     EXPECT_EQ(UI::ReadText(std::string(POPUP) + "PointsText"), "25PTS");
     EXPECT_FLOAT_EQ(UI::FindObject("Canvas/Spawn/SurrenderPopup").transform().localScale().x, 0.7f);
@@ -186,6 +191,25 @@ TEST_F(CombatVisualsTest, PlayerTwoSeesItsOwnSideAndWaitsOnTheChallengersTurn) {
     EXPECT_TRUE(Arrow("MyInfoPanel"));
 }
 
+TEST_F(CombatVisualsTest, TheHudButtonsOpenTheSurrenderConfirmationAndTheAlienDetails) {
+    _server.Script("POST", "/matches/m1/surrender/", Reply(200, "{}"));
+    Play(CHALLENGER);
+    ASSERT_TRUE(UI::Click(std::string(SCREEN) + "EnemyInfoPanel/DetailButton"));
+    EXPECT_EQ(UI::ReadText("Canvas/Spawn/PlayerDetail/Header"), "OPPONENT");
+    EXPECT_EQ(UI::ReadText("Canvas/Spawn/PlayerDetail/AlienName"), "GRUNT");
+    ASSERT_TRUE(UI::Click("Canvas/Spawn/PlayerDetail/CloseButton"));
+    engine().RunFrame();
+    ASSERT_TRUE(UI::Click(std::string(SCREEN) + "MyInfoPanel/DetailButton"));
+    EXPECT_EQ(UI::ReadText("Canvas/Spawn/PlayerDetail/Header"), "MY ALIEN");
+    ASSERT_TRUE(UI::Click("Canvas/Spawn/PlayerDetail/CloseButton"));
+    engine().RunFrame();
+
+    ASSERT_TRUE(UI::Click(std::string(SCREEN) + "SurrenderButton"));
+    ASSERT_TRUE(UI::Click("Canvas/Spawn/ConfirmSurrender/ConfirmButton"));
+    ASSERT_TRUE(WaitForMatchRequests(1));
+    EXPECT_EQ(MatchRequests(), std::vector<std::string>{"POST /matches/m1/surrender/"});
+}
+
 TEST_F(CombatVisualsTest, MissingPicturesAndAliensShowEmpty) {
     Follow(CHALLENGER, {{"alient_challenger", "nobody"}});
     auto unknown = Alien("Nobody", "No");
@@ -218,6 +242,11 @@ TEST_F(CombatVisualsTest, TheBoonRoundTakesTheBottomAndGivesItBackOnTheNextAttac
     EXPECT_EQ(UI::ReadText(panel + "Slot1/Title"), "Heals 28%");
     EXPECT_EQ(UI::Find<engine::Text>(panel + "Slot2/Title").text(), "") << "fewer boons than slots: empty";
     EXPECT_EQ(UI::ReadText(panel + "MyPanel/Health"), "90");
+    // The boon timer counts down on the panel.
+    const std::string first = UI::ReadText(panel + "Time");
+    engine().RunFor(2.1);
+    EXPECT_NE(UI::ReadText(panel + "Time"), first);
+    EXPECT_EQ(UI::ReadText(panel + "Time").front(), '(');
 
     // The second boon, confirmed: one request, the panel closes, the bottom stays empty.
     ASSERT_TRUE(UI::Click(panel + "Slot1"));

@@ -5,6 +5,7 @@
 #include "account/SplashHostBridge.h"
 #include "account/SplashSequencePlayer.h"
 #include "account/WebViewSignInManager.h"
+#include "combat/CombatScenes.h"
 #include "combat/TutorialManager.h"
 #include "core/audio/AudioManager.h"
 #include "core/bridge/MobileBridge.h"
@@ -75,8 +76,8 @@ void BuildMenuScene() {
     title.SetAsFirstSibling();  // below the screens and popups
 }
 
-// The combat scenes have no screens, but their popups must be seen.
-void BuildCombatScene() { engine::Templates::Instantiate(PlainCanvasController::TEMPLATE_NAME); }
+// The combat scene: its canvas with the combat screen, the engine, the visuals and the start-up.
+void BuildCombatScene() { CombatScenes::BuildCombatScene(); }
 
 // The menu's gates reach the tutorial overlays through the tutorial manager: spawn, then follow
 // the current overlay's end once.
@@ -104,12 +105,14 @@ void ClientScenes::Register() {
     AccountTemplates::Register();
     StoreTemplates::Register();
     CollectionTemplates::Register();
+    CombatScenes::RegisterTemplates();
     WebViewSignInManager::InstallHooks();
     engine::SceneManager::RegisterScene(SPLASH_SCENE, [](engine::Scene&) { BuildSplashScene(); });
     engine::SceneManager::RegisterScene(BOOT_SCENE, [](engine::Scene&) { BuildBootScene(); });
     engine::SceneManager::RegisterScene(MENU_SCENE, [](engine::Scene&) { BuildMenuScene(); });
     engine::SceneManager::RegisterScene(COMBAT_SCENE, [](engine::Scene&) { BuildCombatScene(); });
-    engine::SceneManager::RegisterScene(TUTORIAL_SCENE, [](engine::Scene&) { BuildCombatScene(); });
+    engine::SceneManager::RegisterScene(TUTORIAL_SCENE,
+                                        [](engine::Scene&) { CombatScenes::BuildTutorialCombatScene(); });
 }
 
 }  // namespace vxc::app

@@ -107,6 +107,9 @@ void DevServer::Start() {
     if (_port <= 0)
         throw std::runtime_error("cannot bind " + std::string(HOST) + ":" + std::to_string(_options.port));
     _listener = std::thread([this] { _server->listen_after_bind(); });
+    // A stop that came before the listener runs would not reach it, and Stop would wait forever.
+    const auto readyBy = Clock::now() + std::chrono::seconds(5);
+    while (!_server->is_running() && Clock::now() < readyBy) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     _ticker = std::thread([this] {
         while (!_stopping) {
             _world->Tick(Clock::now());

@@ -32,7 +32,7 @@ TEST(ServerProcessTest, HelpNamesEveryFlag) {
     while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
     EXPECT_EQ(::pclose(pipe), 0);
     for (const char* flag :
-         {"--port", "--seed-file", "--random-seed", "--player-side", "--control", "--help"}) {
+         {"--port", "--seed-file", "--random-seed", "--player-side", "--durations", "--control", "--help"}) {
         EXPECT_NE(text.find(flag), std::string::npos) << flag;
     }
 }
@@ -56,6 +56,14 @@ TEST(ServerProcessTest, ThePlayerSideFlagPutsThePlayerOnThatSideOfEveryMatch) {
     EXPECT_EQ(document["name_opponent"], "ann");
 }
 
+TEST(ServerProcessTest, TheDurationsFlagSetsTheDurationsFromTheStart) {
+    ServerProcess process({"--control", "--durations", R"({"heal_seconds":5,"incubation_seconds":4})"});
+    Json durations = Caller(process.FirstLine()).Call("POST", "/control/durations", Json::object()).body;
+    EXPECT_EQ(durations["heal_seconds"], 5);
+    EXPECT_EQ(durations["incubation_seconds"], 4);
+    EXPECT_EQ(durations["turn_timeout"], 30) << "the rest as seeded";
+}
+
 TEST(ServerProcessTest, RefusesABadFlagAndABadSeed) {
     EXPECT_NE(::system((std::string(VXC_DEVSERVER_EXE) + " --port 70000 </dev/null >/dev/null 2>&1").c_str()),
               0);
@@ -67,6 +75,13 @@ TEST(ServerProcessTest, RefusesABadFlagAndABadSeed) {
         ::system((std::string(VXC_DEVSERVER_EXE) + " --seed-file /nonexistent </dev/null >/dev/null 2>&1")
                      .c_str()),
         0);
+    for (const char* durations : {"'{\"heal_seconds\":-1}'", "'{\"nap_seconds\":1}'", "'[1]'", "x"}) {
+        EXPECT_NE(::system((std::string(VXC_DEVSERVER_EXE) + " --durations " + durations +
+                            " </dev/null >/dev/null 2>&1")
+                               .c_str()),
+                  0)
+            << durations;
+    }
 }
 
 }  // namespace

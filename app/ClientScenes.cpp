@@ -20,6 +20,7 @@
 #include "core/timers/ConnectivityChecker.h"
 #include "core/timers/TimeSynchronizer.h"
 #include "core/timers/TimerManager.h"
+#include "core/widgets/WidgetTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Templates.h"
@@ -126,6 +127,7 @@ void ClientScenes::Register(bool serverManagers) {
     withServerManagers = serverManagers;
     TutorialGate::Spawn = SpawnTutorial;
     ScreenTemplates::Register();
+    WidgetTemplates::Register();
     MenuTemplates::Register();
     AccountTemplates::Register();
     StoreTemplates::Register();

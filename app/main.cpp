@@ -5,7 +5,8 @@
 //   vxc [--server URL] [--play FILE] [--frames N] [--data-dir DIR] | --help
 //     --server URL    the game server to use (its document database included); without it the
 //                     development server beside this executable is started on a free loopback
-//                     port for the run, with its control routes and short heal and incubation
+//                     port for the run, with its control routes, short heal and incubation and
+//                     a first egg that hatches
 //     --play FILE     plays the script's steps (see player/ScriptParser.h), printing the screen
 //                     after each; exit code 1 at the first step that fails or times out
 //     --frames N      frames to run (default 120), then the UI text dump on stdout; without
@@ -63,8 +64,10 @@ constexpr const char* STEPS_HELP =
     "       (PATH: the object names from the dump joined by '/'; {email}, {username}, {password},\n"
     "       {code}: this run's account and the code mailed to it)\n";
 constexpr const char* DEVSERVER_LOG = "vxc-devserver.log";
-// Long waits of the development server cut short so that a session sees them end.
+// Long waits of the development server cut short so that a session sees them end, and a new
+// player's first egg sure to hatch.
 constexpr const char* DEVSERVER_DURATIONS = R"({"heal_seconds":5,"incubation_seconds":5})";
+constexpr const char* DEVSERVER_SETTINGS = R"({"starting_eggs_hatching_chance":100})";
 
 struct Options {
     int frames = DEFAULT_FRAMES;
@@ -199,7 +202,7 @@ int main(int argc, char** argv) {
     if (server.empty()) {
         std::string error;
         if (!devServer.Start(vxc::app::DevServerProcess::BesideExecutable(argv[0]),
-                             {"--control", "--durations", DEVSERVER_DURATIONS}, dataDir / DEVSERVER_LOG,
+                             {"--control", "--durations", DEVSERVER_DURATIONS, "--settings", DEVSERVER_SETTINGS}, dataDir / DEVSERVER_LOG,
                              error)) {
             std::cerr << "vxc: " << error << "\n";
             return 1;

@@ -61,7 +61,12 @@ Json BodyOf(const httplib::Request& req) {
 DevServer::DevServer(DevServerOptions options) : _options(std::move(options)) {
     std::uint64_t seed = _options.randomSeed;
     if (seed == 0) seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
-    _world = std::make_unique<GameWorld>(ReadSeed(_options.seedPath), seed, _documents);
+    Json designerData = ReadSeed(_options.seedPath);
+    if (_options.settings.is_object() && !_options.settings.empty()) {
+        if (!designerData.contains("settings")) designerData["settings"] = Json::object();
+        designerData["settings"].update(_options.settings);
+    }
+    _world = std::make_unique<GameWorld>(std::move(designerData), seed, _documents);
     _world->log = _options.log;
     _world->SetPlayerSide(_options.playerSide);
 }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr char USAGE[] =
     "usage: vxc-devserver [--port N] [--seed-file PATH] [--random-seed N] [--player-side SIDE]\n"
-    "                     [--durations JSON] [--control] [--help]\n"
+    "                     [--durations JSON] [--settings JSON] [--control] [--help]\n"
     "\n"
     "  --port N           listen on 127.0.0.1:N; 0 (the default) picks a free port\n"
     "  --seed-file PATH   designer data and settings (JSON); default: the seed beside the source\n"
@@ -23,6 +23,8 @@ constexpr char USAGE[] =
     "                     (the default: a seeded draw per match)\n"
     "  --durations JSON   shorter or longer durations from the start, the members of the control\n"
     "                     route's: {\"heal_seconds\": 5, \"incubation_seconds\": 5, \"turn_timeout\": 10, ...}\n"
+    "  --settings JSON    members laid over the seed's settings, such as\n"
+    "                     {\"starting_eggs_hatching_chance\": 100} (a new player's first eggs always hatch)\n"
     "  --control          enable the control routes (/control/...): failures, durations, the\n"
     "                     player's side, the mailbox of sent codes, the state digest\n"
     "  --help             print this text and exit\n"
@@ -81,6 +83,12 @@ int main(int argc, char** argv) {
             durations = nlohmann::ordered_json::parse(value(), nullptr, false);
             if (!durations.is_object()) {
                 std::cerr << "vxc-devserver: --durations needs a JSON object\n";
+                return 2;
+            }
+        } else if (arg == "--settings") {
+            options.settings = nlohmann::ordered_json::parse(value(), nullptr, false);
+            if (!options.settings.is_object()) {
+                std::cerr << "vxc-devserver: --settings needs a JSON object\n";
                 return 2;
             }
         } else if (arg == "--control") {

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <poll.h>
+#include <pty.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <cstdlib>
 #include <filesystem>
@@ -173,6 +178,48 @@ TEST_F(SessionTest, AReturningPlayersSessionGoesOnPastAFailedRouteToItsEnd) {
     // Nothing lost: the server holds the purchase and the hatched alien.
     EXPECT_EQ(Call("GET", "/user/detail/").value("coins", 0), 560);
     EXPECT_EQ(Call("GET", "/matches/aliens/")["owned_aliens"].size(), 2u);
+}
+
+// Reads what the terminal shows until `text` appears, the program ends or `seconds` pass.
+bool ReadUntil(int terminal, std::string& shown, const std::string& text, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (text.empty() || shown.find(text) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
+        if (left.count() <= 0) return text.empty();
+        pollfd ready{terminal, POLLIN, 0};
+        if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
+        char buffer[4096];
+        const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+        if (got <= 0) return false;  // the program ended
+        shown.append(buffer, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+TEST_F(SessionTest, ATerminalTakesStepsTypedByHandWhileTheFramesGoOn) {
+    int terminal = -1;
+    const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::execl(VXC_APP_PATH, VXC_APP_PATH, "--data-dir", _data.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::string shown;
+    ASSERT_TRUE(ReadUntil(terminal, shown, "playing by hand", 30)) << shown;
+    // Nothing typed for a while: the frames go on all the same, so the sign-in screen comes.
+    ReadUntil(terminal, shown, "", 2);
+    const std::string typed = "dump\n";
+    ASSERT_EQ(::write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    EXPECT_TRUE(ReadUntil(terminal, shown, "CREATE ACCOUNT", 30)) << shown;
+    const std::string more = "press Canvas/Spawn/AuthScreen/LoginOptions/Nothing 1\nquit\n";
+    ASSERT_EQ(::write(terminal, more.data(), more.size()), static_cast<ssize_t>(more.size()));
+    ReadUntil(terminal, shown, "\x01", 30);  // to the end of the output
+    EXPECT_NE(shown.find("FAILED"), std::string::npos) << "a step that fails by hand says so:\n" << shown;
+    ::close(terminal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "quit ends the run: " << status;
 }
 
 }  // namespace

@@ -137,7 +137,9 @@ protected:
 TEST_F(SessionTest, TheShippedSessionPlaysToItsEndWithEachMilestoneOnScreen) {
     const Outcome run = Play(VXC_SESSION_SCRIPT);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    for (const char* milestone : {"LOG IN WITH E-MAIL", "vxc: the session played to its end"})
+    for (const char* milestone :
+         {"LOG IN WITH E-MAIL", "CHECK YOUR E-MAIL FOR THE CODE", "WHERE DO YOU PLAY FROM?",
+          "CHOOSE YOUR FIRST ALIEN", "Scene TutorialCombatScene_Mobile", "vxc: the session played to its end"})
         EXPECT_NE(run.out.find(milestone), std::string::npos) << milestone << "\n" << run.out;
     EXPECT_TRUE(fs::exists(_data / "vxc-devserver.log")) << "the server it started logged beside the data";
 }

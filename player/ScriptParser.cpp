@@ -60,6 +60,9 @@ bool Condition(const std::vector<std::string>& words, std::size_t at, Step& step
     } else if (words[at] == "text") {
         step.kind = StepKind::WaitText;
         step.text = words[at + 1];
+    } else if (words[at] == "gone") {
+        step.kind = StepKind::WaitGone;
+        step.path = words[at + 1];
     } else {
         return false;
     }

@@ -9,10 +9,12 @@
 //   scroll PATH DX DY
 //   wait screen PATH [SECONDS]       default bound 10 s
 //   wait text "TEXT" [SECONDS]
+//   wait gone PATH [SECONDS]         until the object at PATH no longer shows
 //   dump
 //   tap                              a touch on the screen itself (an overlay that waits for one)
 //   repeat N until screen PATH       run the block until the condition holds, at most N
-//   repeat N until text "TEXT"       times (the condition is checked before each round)
+//   repeat N until text "TEXT"       times (the condition is checked before each round);
+//   repeat N until gone PATH         "until gone" as the wait
 //     ...
 //   end
 //   try STEP                         the step may time out without ending the run

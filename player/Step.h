@@ -14,6 +14,7 @@ enum class StepKind {
     Scroll,      // one wheel step of (dx, dy) over the object at `path`
     WaitScreen,  // until the object at `path` shows
     WaitText,    // until `text` shows anywhere on the screen
+    WaitGone,    // until the object at `path` no longer shows (a popup that closes by itself)
     Dump,        // print what the screen shows
     Tap,         // a touch on the screen where no widget takes it (the engine's pointer press)
     Repeat,      // run `body` until `until` holds, at most `count` times
@@ -31,7 +32,7 @@ struct Step {
     double timeoutSeconds = 0;
     // An optional step that times out is skipped instead of ending the run.
     bool optional = false;
-    // Repeat only: the condition (a WaitScreen or WaitText step) and the steps repeated.
+    // Repeat only: the condition (a WaitScreen, WaitText or WaitGone step) and the steps repeated.
     std::vector<Step> until;
     std::vector<Step> body;
     // Where the step stands in its script, for messages.

@@ -37,14 +37,17 @@ std::string Describe(const Step& step) {
             return prefix + "wait screen " + step.path + Timeout(step);
         case StepKind::WaitText:
             return prefix + "wait text " + Quoted(step.text) + Timeout(step);
+        case StepKind::WaitGone:
+            return prefix + "wait gone " + step.path + Timeout(step);
         case StepKind::Dump:
             return prefix + "dump";
         case StepKind::Tap:
             return prefix + "tap";
         case StepKind::Repeat: {
             const Step& until = step.until.front();
-            std::string condition =
-                until.kind == StepKind::WaitScreen ? "screen " + until.path : "text " + Quoted(until.text);
+            std::string condition = until.kind == StepKind::WaitScreen ? "screen " + until.path
+                                    : until.kind == StepKind::WaitGone ? "gone " + until.path
+                                                                       : "text " + Quoted(until.text);
             return prefix + fmt::format("repeat {} until {}", step.count, condition);
         }
     }
@@ -119,6 +122,7 @@ bool StepRunner::Fill(const std::string& in, std::string& out, std::string& miss
 }
 
 bool StepRunner::Holds(const Step& condition) const {
+    if (condition.kind == StepKind::WaitGone) return !ScreenShows(condition.path);
     return condition.kind == StepKind::WaitScreen ? ScreenShows(condition.path) : TextShows(condition.text);
 }
 
@@ -205,7 +209,8 @@ bool StepRunner::RunStep(const Step& step) {
         case StepKind::Repeat:
             return RunRepeat(step);
         case StepKind::WaitScreen:
-        case StepKind::WaitText: {
+        case StepKind::WaitText:
+        case StepKind::WaitGone: {
             Step condition = step;
             std::string missing;
             if (!Fill(step.path, condition.path, missing) || !Fill(step.text, condition.text, missing))

@@ -1,6 +1,7 @@
 // The client's main job as a user starts it: vxc plays a script of steps through the screens
 // against the development server, printing the screen after each step.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <poll.h>
@@ -10,7 +11,6 @@
 #include <unistd.h>
 
 #include <chrono>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,11 +92,12 @@ protected:
         httplib::Client client(_server.address());
         httplib::Headers headers;
         if (!_access.empty()) headers.emplace("Authorization", "Bearer " + _access);
-        httplib::Result reply = method == "GET"     ? client.Get(path.c_str(), headers)
-                                : method == "PATCH" ? client.Patch(path.c_str(), headers, body.dump(),
-                                                                   "application/json")
-                                                    : client.Post(path.c_str(), headers, body.dump(),
-                                                                  "application/json");
+        httplib::Result reply = method == "GET"      ? client.Get(path.c_str(), headers)
+                                : method == "DELETE" ? client.Delete(path.c_str(), headers)
+                                : method == "PATCH"  ? client.Patch(path.c_str(), headers, body.dump(),
+                                                                    "application/json")
+                                                     : client.Post(path.c_str(), headers, body.dump(),
+                                                                   "application/json");
         EXPECT_TRUE(reply && reply->status == 200)
             << method << " " << path << ": " << (reply ? reply->body : "no answer");
         return reply ? Json::parse(reply->body, nullptr, false) : Json();
@@ -230,6 +231,43 @@ TEST_F(SessionTest, ATerminalTakesStepsTypedByHandWhileTheFramesGoOn) {
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "quit ends the run: " << status;
+}
+
+// The server stops answering the heartbeat while the player is at the main menu (its route fails
+// through the control route until the test clears it): the lost-connection popup shows, goes once
+// the server answers again, and the session goes on to its end.
+TEST_F(SessionTest, AServerThatStopsAnsweringShowsTheConnectivityPopupUntilItAnswersAgain) {
+    StartServer();
+    StoreOnboardedAccount("bea@example.test");
+    int output[2];
+    ASSERT_EQ(::pipe(output), 0);
+    const std::string script = (fs::path(VXC_TEST_SESSIONS) / "connectivity.txt").string();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(output[1], STDOUT_FILENO);
+        const int none = ::open("/dev/null", O_RDWR);
+        ::dup2(none, STDIN_FILENO);
+        ::dup2(none, STDERR_FILENO);
+        ::execl(VXC_APP_PATH, VXC_APP_PATH, "--server", _server.address().c_str(), "--data-dir", _data.c_str(),
+                "--play", script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    std::string shown;
+    EXPECT_TRUE(ReadUntil(output[0], shown, "Logged in as: Ann", 30)) << shown;
+    Call("POST", "/control/fail", {{"route", "GET /maintenance/variables/"}, {"status", 503}});
+    EXPECT_TRUE(ReadUntil(output[0], shown, "> wait text \"Connection lost. Retrying...\"", 40)) << shown;
+    Call("DELETE", "/control/fail");
+    ReadUntil(output[0], shown, "\x01", 90);  // to the end of the output
+    ::close(output[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+    const auto gone = shown.find("> wait gone Canvas/Spawn/ErrorPopup");
+    ASSERT_NE(gone, std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Connection lost", gone), std::string::npos) << "the popup went:\n" << shown.substr(gone);
+    EXPECT_NE(shown.find("MY POSITION: #", gone), std::string::npos) << shown.substr(gone);
 }
 
 }  // namespace

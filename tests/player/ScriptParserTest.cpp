@@ -24,6 +24,7 @@ TEST(ScriptParserTest, ReadsEveryStepAsItIsWritten) {
         {"try press Canvas/Close", "try press Canvas/Close"},
         {"dump", "dump"},
         {"tap", "tap"},
+        {"wait gone Canvas/Popup 30", "wait gone Canvas/Popup 30"},
     };
     for (const auto& [line, described] : cases) {
         Step step;

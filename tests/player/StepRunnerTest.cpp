@@ -121,6 +121,12 @@ TEST_F(StepRunnerTest, AWaitThatTimesOutFailsAndShowsTheScreen) {
     EXPECT_NE(out.str().find("Text \"1\""), std::string::npos);
 }
 
+TEST_F(StepRunnerTest, AWaitForSomethingGoneHoldsOnlyWhileItIsNotShown) {
+    EXPECT_TRUE(Play("wait gone Canvas/Result 1\npress Canvas/Send\nwait screen Canvas/Result 5\n"));
+    EXPECT_FALSE(Play("wait gone Canvas/Result 1\n"));
+    EXPECT_NE(out.str().find("> wait gone Canvas/Result 1: FAILED"), std::string::npos) << out.str();
+}
+
 TEST_F(StepRunnerTest, AnActionWaitsForItsWidgetWithinItsBound) {
     // A hidden field is typed into once it shows, 1.5 s later.
     email->gameObject().SetActive(false);

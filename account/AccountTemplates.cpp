@@ -1,5 +1,6 @@
 #include "account/AccountTemplates.h"
 
+#include "account/AccountLinkScreen.h"
 #include "account/AuthScreen.h"
 #include "account/EmailVerificationPopup.h"
 
@@ -8,6 +9,7 @@ namespace vxc {
 void AccountTemplates::Register() {
     AuthScreen::RegisterTemplate();
     EmailVerificationPopup::RegisterTemplate();
+    AccountLinkScreen::RegisterTemplate();
 }
 
 }  // namespace vxc

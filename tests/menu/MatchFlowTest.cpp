@@ -167,5 +167,32 @@ TEST_F(MatchFlowTest, ASnapshotThatSkipsTheAwaitedStateStillMovesTheScreenOn) {
     ASSERT_TRUE(Until([] { return CombatLoaded(); }, 500));
 }
 
+TEST_F(MatchFlowTest, RepliesThatComeAfterTheScreenWentTouchNothing) {
+    ScriptedReply slow = Reply(500, "{}");
+    slow.delay = std::chrono::milliseconds(200);
+    _server.Script("GET", "/matches/status/", slow);
+    _server.Script("POST", "/matches/m1/accept/", slow);
+    _server.Script("POST", "/matches/m1/alien/", slow);
+    Follow({{"state", "Waiting_Accept"}});
+
+    Open(T::ChooseMode);
+    ASSERT_TRUE(Until([&] { return Sent("GET", "/matches/status/").size() == 1; }));
+    UI::Find<BaseScreen>(Path(T::ChooseMode)).DestroyScreen();
+    Open(T::AcceptGame);
+    ASSERT_TRUE(Until([&] { return Visible(Path(T::AcceptGame)) && !Read(Path(T::AcceptGame) + "/TimerText").empty(); }));
+    ASSERT_TRUE(UI::Click(Path(T::AcceptGame) + "/AcceptButton"));
+    WriteDoc({{"state", "Challenger_Choose"}});
+    ASSERT_TRUE(Until([&] { return Visible(Path(T::EquippingOne)); })) << UI::Dump();
+    ASSERT_TRUE(UI::Click(Path(T::EquippingOne) + "/PickAlienButton"));
+    UI::Find<BaseScreen>(Path(T::EquippingOne)).DestroyScreen();
+    engine().RunFrames(2);
+    // The three replies, all errors, land after their screens went: nothing shows them.
+    engine().RunUntil([] { return false; }, 400);
+    EXPECT_EQ(Sent("POST", "/matches/m1/alien/").size(), 1u);
+    EXPECT_TRUE(Popups().empty()) << ::testing::PrintToString(Popups());
+    EXPECT_FALSE(UI::TryFindObject(Path(T::ChooseMode)));
+    EXPECT_FALSE(UI::TryFindObject(Path(T::EquippingOne)));
+}
+
 }  // namespace
 }  // namespace vxc::testing

@@ -270,7 +270,12 @@ void EquippingScreen::OnMatchResultDataChanged(const std::shared_ptr<MatchResult
     _matchResultDataChanged.Reset();
     engine::GameObject* object = engine::Templates::Instantiate(IMatchResultPopup::TEMPLATE_NAME, &gameObject());
     auto* popup = object ? object->GetComponent<IMatchResultPopup>() : nullptr;
-    if (popup == nullptr) return;
+    if (popup == nullptr) {
+        // No result popup to close it: the player is not left on a finished match's pick.
+        if (object) engine::Object::Destroy(object);
+        CloseScreen();
+        return;
+    }
     engine::Ref<EquippingScreen> self(*this);
     if (auto* close = engine::UI::TryFind<engine::Button>(*object, IMatchResultPopup::CLOSE_BUTTON)) {
         close->onClick.Subscribe([self] {

@@ -13,7 +13,7 @@
 #include "core/widgets/BaseSlot.h"
 #include "engine/Ref.h"
 #include "engine/ui/Text.h"
-#include "menu/LoadingWheel.h"
+#include "core/widgets/LoadingWheel.h"
 
 namespace vxc {
 

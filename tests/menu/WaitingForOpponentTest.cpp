@@ -87,7 +87,9 @@ TEST_F(WaitingForOpponentTest, TheDailyTasksButTheLastOneAreListed) {
         OpenWaiting({{"state", "Opponent_Choose"}, {"alient_challenger", "zorg"}, {"alien_challenger_uid", "a1"}});
         engine::GameObject& rows = UI::FindObject(screen + "/Tasks");
         EXPECT_EQ(rows.childCount(), count > 0 ? count - 1 : 0);
-        if (count == 3) EXPECT_EQ(Read(screen + "/Tasks/Task1/TaskName"), "TASK 1");
+        if (count == 3) {
+            EXPECT_EQ(Read(screen + "/Tasks/Task1/TaskName"), "TASK 1");
+        }
         UI::Find<BaseScreen>(screen).DestroyScreen();
         engine().RunFrames(2);
     }
@@ -102,6 +104,14 @@ TEST_F(WaitingForOpponentTest, TheOtherSidesPickTimeOutNudgesTheServerWithTheSta
     EXPECT_EQ(Json::parse(Sent("POST", "/matches/m1/fwd/")[0].body), Json({{"state", "opponent_choose"}}));
     ASSERT_TRUE(Until([&] { return Read(screen + "/PlayerOneState") == "READY"; }));
     EXPECT_EQ(Read(screen + "/PlayerTwoState"), "CHOOSING");
+    // The known alien's picture stands still; the other side's wheel turns clockwise.
+    engine::GameObject& known = UI::FindObject(screen + "/PlayerOneSlot/Picture");
+    engine::GameObject& waiting = UI::FindObject(screen + "/PlayerTwoSlot/Picture");
+    EXPECT_FALSE(known.GetComponent<LoadingWheel>()->enabled());
+    EXPECT_FLOAT_EQ(known.transform().localEulerAngles().z, 0.0f);
+    const float before = waiting.transform().localEulerAngles().z;
+    engine().RunFrames(5);
+    EXPECT_NE(waiting.transform().localEulerAngles().z, before);
     RunSeconds(5.0);
     EXPECT_EQ(Sent("POST", "/matches/m1/fwd/").size(), 1u);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // LoadingWheel: turns a rectangle about its z axis while enabled, _rotationSpeed degrees per
 // second of frame time, clockwise for a positive speed; Reset sets the rotation back to none.
+// Shared by the waiting screen's alien slots and any popup that waits on a reply.
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"

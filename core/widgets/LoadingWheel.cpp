@@ -1,4 +1,4 @@
-#include "menu/LoadingWheel.h"
+#include "core/widgets/LoadingWheel.h"
 
 #include "engine/Time.h"
 

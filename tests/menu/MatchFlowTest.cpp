@@ -68,6 +68,11 @@ TEST_F(MatchFlowTest, TheOpenUniverseFromTheModeChoiceToTheCombatScene) {
     EXPECT_EQ(Read(waiting + "/PlayerOneSlot/SlotText"), "ZORG");
     EXPECT_EQ(Read(waiting + "/PlayerTwoState"), "CHOOSING");
 
+    ASSERT_TRUE(Until([] {
+        const auto& user = LocalDataStorage::Instance()->PlayerData->GetUserDetails();
+        return LocalDataStorage::Instance()->GameData->GetBetDetails() && user && user->Coins == 300;
+    })) << "the bet details load in the background";
+
     // The opponent picked: the match-start countdown with the betting panel.
     WriteDoc({{"state", "Ready"},
               {"alient_challenger", "zorg"},

@@ -34,19 +34,25 @@ protected:
         Open(T::WaitingForOpponent);
         ASSERT_TRUE(Until([&] { return Visible(screen) && !Read(screen + "/PlayerOneName").empty(); })) << UI::Dump();
     }
-    // Until the countdown runs with the bet details in.
-    void UntilCountdown() {
-        ASSERT_TRUE(Until([&] { return Visible(screen + "/MatchStartingText") && Sent("GET", "/user/detail/").size() > 1; }))
-            << UI::Dump();
-        engine().RunFrames(3);
+    // The challenger picked; once the bet and user details are in, the opponent too: the
+    // countdown starts with them.
+    void OpenCountdown() {
+        LocalDataStorage::Instance()->GameData->SetBetDetails(nullptr);
+        LocalDataStorage::Instance()->PlayerData->SetUserDetails(nullptr);
+        OpenWaiting({{"state", "Opponent_Choose"}, {"alient_challenger", "zorg"}, {"alien_challenger_uid", "a1"}});
+        ASSERT_TRUE(Until([] {
+            return LocalDataStorage::Instance()->GameData->GetBetDetails() &&
+                   LocalDataStorage::Instance()->PlayerData->GetUserDetails();
+        }));
+        WriteDoc(BothPicked());
+        ASSERT_TRUE(Until([&] { return Visible(screen + "/MatchStartingText"); })) << UI::Dump();
     }
     static engine::Color ColorOf(const std::string& path) { return UI::Find<engine::Image>(path).color(); }
 };
 
 TEST_F(WaitingForOpponentTest, TheSurrenderEndsTheWaitWithTheResultPopupAndNoCombat) {
     _server.Script("GET", "/matches/m1/result/", Reply(200, R"({"surrender":true})"));
-    OpenWaiting(BothPicked());
-    UntilCountdown();
+    OpenCountdown();
     ASSERT_TRUE(UI::Click(screen + "/SurrenderButton"));
     EXPECT_FALSE(UI::Find<engine::Button>(screen + "/SurrenderButton").interactable());
     ASSERT_TRUE(Until([&] { return Sent("POST", "/matches/m1/surrender/").size() == 1; }));
@@ -117,8 +123,7 @@ TEST_F(WaitingForOpponentTest, TheOtherSidesPickTimeOutNudgesTheServerWithTheSta
 }
 
 TEST_F(WaitingForOpponentTest, TheBetIsOfferedAndBothDecisionsShowOnTheBorders) {
-    OpenWaiting(BothPicked());
-    UntilCountdown();
+    OpenCountdown();
     EXPECT_EQ(Read(screen + "/Betting/WannaBetText"), "Do you wanna bet 25 coins on your victory");
     EXPECT_TRUE(Visible(toggle + "/YesButton"));
     EXPECT_FALSE(Visible(toggle + "/DisabledText"));
@@ -160,10 +165,7 @@ TEST_F(WaitingForOpponentTest, WhoMayNotBetDisablesTheToggleAndItIgnoresDecision
                                         {"user_can_bet", row.userCanBet},
                                         {"opponent_can_bet", row.opponentCanBet}})
                                       .dump()));
-        const std::size_t details = Sent("GET", "/user/detail/").size();
-        OpenWaiting(BothPicked());
-        ASSERT_TRUE(Until([&] { return Visible(screen + "/MatchStartingText") && Sent("GET", "/user/detail/").size() > details; }));
-        engine().RunFrames(3);
+        OpenCountdown();
         EXPECT_EQ(Read(toggle + "/DisabledText"), row.text);
         EXPECT_FALSE(Visible(toggle + "/YesButton"));
         EXPECT_EQ(Read(toggle + "/TopBorderText"), "DISABLED");
@@ -177,8 +179,7 @@ TEST_F(WaitingForOpponentTest, WhoMayNotBetDisablesTheToggleAndItIgnoresDecision
 
 TEST_F(WaitingForOpponentTest, AFailedBetRequestShowsTheErrorAndTheTimeOutThenDeclines) {
     _server.Script("POST", "/matches/m1/bet/accept/", Reply(500, "{}"));
-    OpenWaiting(BothPicked());
-    UntilCountdown();
+    OpenCountdown();
     ASSERT_TRUE(UI::Click(toggle + "/YesButton"));
     ASSERT_TRUE(Until([] { return !Popups().empty(); }));
     EXPECT_EQ(UI::Find<engine::Image>(toggle + "/ToggleImage").sprite(), "bet_yes") << "the toggle keeps its side";

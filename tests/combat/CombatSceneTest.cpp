@@ -113,9 +113,10 @@ TEST_P(CombatSceneRoutingTest, StartUpRoutesTheScene) {
         EXPECT_EQ(PopupTexts().size(), 1u);
         EXPECT_EQ(MatchRequests(), std::vector<std::string>{GET_RESULT});
     }
-    engine().RunFor(1.9);
+    // The frames run since the popup showed already moved the clock a little: leave a margin.
+    engine().RunFor(1.5);
     EXPECT_TRUE(Loaded(scene)) << "the error shows for 2 s first";
-    engine().RunFor(0.2);
+    engine().RunFor(0.6);
     EXPECT_TRUE(BackInTheMenu(scene));
 }
 

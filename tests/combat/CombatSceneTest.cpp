@@ -98,6 +98,12 @@ TEST_P(CombatSceneRoutingTest, StartUpRoutesTheScene) {
         EXPECT_EQ(Engine()->Match()->IsPlayerOne(), true);
         EXPECT_EQ(TutorialManager::Instance()->IsTutorialEnabled, row.tutorial);
         EXPECT_EQ(Engine()->Match() == Live(), !row.tutorial) << "the live record, or the tutorial's own";
+        if (row.tutorial) {
+            // The combat overlay first, as the combat tutorial has not been played.
+            TutorialPlayer* overlay = TutorialManager::Instance()->CurrentTutorial();
+            ASSERT_NE(overlay, nullptr);
+            EXPECT_EQ(overlay->TutorialID, TutorialID::Combat);
+        }
     }
     EXPECT_EQ(ResultPopups(), row.resultPopups);
     if (!row.error) {

@@ -210,6 +210,16 @@ TEST_F(CombatVisualsTest, TheHudButtonsOpenTheSurrenderConfirmationAndTheAlienDe
     EXPECT_EQ(MatchRequests(), std::vector<std::string>{"POST /matches/m1/surrender/"});
 }
 
+TEST_F(CombatVisualsTest, ARecordWithoutTheOpponentsNameIsOverAlready) {
+    _server.Script("GET", RESULT, Reply(200, R"({"won":false,"surrender":false})"));
+    Follow(CHALLENGER, {{"name_opponent", ""}});
+    Enter();
+    ASSERT_TRUE(engine().RunUntil([] { return ResultPopups() == 1; }, 100));
+    EXPECT_EQ(MatchRequests(), std::vector<std::string>{std::string("GET ") + RESULT});
+    EXPECT_EQ(Read("MyInfoPanel/PlayerName").size(), 0u) << "no scene set-up";
+    EXPECT_EQ(Renderer("ChallengerAlien").enabled(), false);
+}
+
 TEST_F(CombatVisualsTest, MissingPicturesAndAliensShowEmpty) {
     Follow(CHALLENGER, {{"alient_challenger", "nobody"}});
     auto unknown = Alien("Nobody", "No");

@@ -11,10 +11,17 @@
 #include "core/bridge/MobileBridge.h"
 #include "core/bridge/PlatformBridgeManager.h"
 #include "core/flow/LoadSceneManager.h"
+#include "core/match/FirebaseAndroidSolution.h"
+#include "core/match/FirebaseWebglSolution.h"
+#include "core/match/FirestoreManager.h"
 #include "core/screens/PlainCanvasController.h"
 #include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/LocalDataStorage.h"
+#include "core/timers/ConnectivityChecker.h"
+#include "core/timers/TimeSynchronizer.h"
+#include "core/timers/TimerManager.h"
+#include "core/widgets/WidgetTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Templates.h"
@@ -35,7 +42,25 @@ const char* const ClientScenes::BOOT_MANAGERS[7] = {
     "LocalDataStorage",     "ScreenManager",      "AudioManager",    "PlatformBridgeManager",
     "WebViewSignInManager", "TransactionManager", "LoadSceneManager"};
 
+const char* const ClientScenes::SERVER_MANAGERS[3] = {"TimerManager", "ConnectivityChecker", "FirestoreManager"};
+
 namespace {
+
+bool withServerManagers = false;
+
+void BuildServerManagers() {
+    // The timers count against the server clock on their own object.
+    auto& timers = engine::GameObject::Create(ClientScenes::SERVER_MANAGERS[0]);
+    auto& clock = timers.AddComponent<TimeSynchronizer>();
+    timers.AddComponent<TimerManager>().SetTimeSynchronizer(&clock);
+    engine::GameObject::Create(ClientScenes::SERVER_MANAGERS[1]).AddComponent<ConnectivityChecker>();
+    auto& documents = engine::GameObject::Create(ClientScenes::SERVER_MANAGERS[2]);
+    auto& phone = documents.AddComponent<FirebaseAndroidSolution>();
+    auto& browser = documents.AddComponent<FirebaseWebglSolution>();
+    auto& manager = documents.AddComponent<FirestoreManager>();
+    manager.SetAndroidSolution(&phone);
+    manager.SetWebglSolution(&browser);
+}
 
 void BuildSplashScene() {
     // The hand-over receiver, and the sequence player, whose object starts inactive.
@@ -57,6 +82,7 @@ void BuildBootScene() {
     engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[0]).AddComponent<LocalDataStorage>();
     engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[1]).AddComponent<ScreenManager>();
     engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[2]).AddComponent<AudioManager>();
+    if (withServerManagers) BuildServerManagers();
     auto& bridges = engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[3]);
     auto& phone = engine::GameObject::Create("MobileBridge", &bridges, true).AddComponent<MobileBridge>();
     bridges.AddComponent<PlatformBridgeManager>().SetMobileBridge(engine::Ref<PlatformBridge>(&phone));
@@ -98,9 +124,11 @@ bool SpawnTutorial(TutorialID tutorialId, TutorialGate::OnTutorialEnd onEnd) {
 
 }  // namespace
 
-void ClientScenes::Register() {
+void ClientScenes::Register(bool serverManagers) {
+    withServerManagers = serverManagers;
     TutorialGate::Spawn = SpawnTutorial;
     ScreenTemplates::Register();
+    WidgetTemplates::Register();
     MenuTemplates::Register();
     AccountTemplates::Register();
     StoreTemplates::Register();

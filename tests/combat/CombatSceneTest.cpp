@@ -107,6 +107,9 @@ TEST_P(CombatSceneRoutingTest, StartUpRoutesTheScene) {
         }
     }
     EXPECT_EQ(ResultPopups(), row.resultPopups);
+    if (!row.requests.empty() && row.requests.front() == GET_RESULT) {
+        EXPECT_TRUE(AwaitResultFetch());
+    }
     if (!row.error) {
         engine().RunFor(3);
         EXPECT_TRUE(Loaded(scene)) << "stays in the scene";

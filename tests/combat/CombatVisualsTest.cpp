@@ -157,6 +157,7 @@ TEST_F(CombatVisualsTest, AWholeLiveMatchPlayedThroughTheScene) {
         if (request == std::string("GET ") + RESULT) results.push_back(request);
     }
     EXPECT_EQ(results.size(), 1u);
+    EXPECT_TRUE(AwaitResultFetch());
     ASSERT_TRUE(UI::Click(std::string(POPUP) + "CloseButton"));
     EXPECT_TRUE(BackInTheMenu());
 }
@@ -218,6 +219,7 @@ TEST_F(CombatVisualsTest, ARecordWithoutTheOpponentsNameIsOverAlready) {
     EXPECT_EQ(MatchRequests(), std::vector<std::string>{std::string("GET ") + RESULT});
     EXPECT_EQ(Read("MyInfoPanel/PlayerName").size(), 0u) << "no scene set-up";
     EXPECT_EQ(Renderer("ChallengerAlien").enabled(), false);
+    EXPECT_TRUE(AwaitResultFetch());
 }
 
 TEST_F(CombatVisualsTest, MissingPicturesAndAliensShowEmpty) {
@@ -290,6 +292,7 @@ TEST_F(CombatVisualsTest, ASurrenderDuringTheMatchFetchesOnceAndShowsOnePopup) {
     EXPECT_EQ(ResultPopups(), 1);
     EXPECT_EQ(MatchRequests(), std::vector<std::string>{std::string("GET ") + RESULT});
     EXPECT_FLOAT_EQ(UI::FindObject("Canvas/Spawn/SurrenderPopup").transform().localScale().x, 0.7f);
+    EXPECT_TRUE(AwaitResultFetch());
     ASSERT_TRUE(UI::Click(std::string(POPUP) + "CloseButton"));
     EXPECT_TRUE(UI::Find<CombatSceneExit>(CombatScenes::MAIN_OBJECT).HasLeft());
     EXPECT_TRUE(BackInTheMenu());

@@ -1,5 +1,13 @@
 #include "account/AuthScreen.h"
 
+#include "account/CreateAccountPanel.h"
+#include "account/EmailLoginAccountPanel.h"
+#include "account/ReferralCompletedPopup.h"
+#include "account/SetFirstAlienPanel.h"
+#include "account/SetReferralCode.h"
+#include "account/SetRegionPanel.h"
+#include "account/SetUsernamePanel.h"
+#include "account/SetVerificationPanel.h"
 #include "account/WebViewSignInManager.h"
 #include "client/api/APIManager.h"
 #include "core/bridge/PlatformBridgeManager.h"
@@ -225,7 +233,11 @@ engine::Task<void> AuthScreen::ContinueAfterGameRules() {
     const engine::LifetimeToken lifetime = Lifetime();
     engine::Task<std::optional<bool>> zero = HasZeroAliens();
     const std::optional<bool> noAliens = co_await zero.BoundTo(lifetime);
-    if (!noAliens) co_return;
+    if (!noAliens) {
+        // The error shows; the player can try the hand-off again.
+        if (AuthCondition* last = _lastAuthCondition.Get()) last->SetContinueBtn(true);
+        co_return;
+    }
     if (*noAliens) {
         OpenPanel(Panel::ReferralCode);
     } else if (AuthCondition* last = _lastAuthCondition.Get()) {
@@ -316,6 +328,14 @@ void AuthScreen::RegisterTemplate() {
                                    bind(&AuthScreen::OnClick_RequestLoginWithTwitter));
         ScreenTemplates::AddButton(options, "TelegramButton", "TELEGRAM",
                                    bind(&AuthScreen::OnClick_RequestLoginWithTelegram));
+        EmailLoginAccountPanel::Build(*screen._panels[P::LoginWithEmail], screen);
+        CreateAccountPanel::Build(*screen._panels[P::NewAccount], screen);
+        SetVerificationPanel::Build(*screen._panels[P::VerificationCodeScreen], screen);
+        SetUsernamePanel::Build(*screen._panels[P::SetUsername], screen);
+        SetRegionPanel::Build(*screen._panels[P::SetRegion], screen);
+        SetReferralCode::Build(*screen._panels[P::ReferralCode], screen);
+        ReferralCompletedPopup::Build(*screen._panels[P::ReferralCodeConfirm], screen);
+        SetFirstAlienPanel::Build(*screen._panels[P::SelectFirstAlien], screen);
         return root;
     });
 }

@@ -2,7 +2,8 @@
 // AuthScreen (GameScreenType Auth): the sign-in screen. It shows one panel at a time and decides
 // at start which: no stored access token: the login options; no name: the username; no alien:
 // the game-rules overlay (unless onboarded or played) and then the referral code; else the region.
-// A failed alien fetch is no "zero aliens": the error shows and the screen stays where it is.
+// A failed alien fetch is no "zero aliens": the error shows, the screen stays where it is, and the
+// continue button of a hand-off is usable again.
 // Guarded moves disable the panel's continue button while its checks run, move on when they pass,
 // and enable the button again (it stays off after the hand-off to the main menu). The hand-off
 // resets the tutorial record, asks the onboarding information again, shows the game rules unless
@@ -12,8 +13,11 @@
 // sign-in continues the same way (onboarded) or asks for the username.
 //
 // Template "AuthScreen": one child object per panel, named after the panel ("LoginOptions"
-// with "EmailLoginButton", "NewAccountButton", "TwitterButton", "TelegramButton"; the other
-// panels' content belongs to the e-mail and onboarding panels).
+// with "EmailLoginButton", "NewAccountButton", "TwitterButton", "TelegramButton"; the e-mail and
+// onboarding panels' widgets are listed in their headers: "LoginWithEmail" EmailLoginAccountPanel,
+// "NewAccount" CreateAccountPanel, "VerificationCodeScreen" SetVerificationPanel, "SetUsername"
+// SetUsernamePanel, "SetRegion" SetRegionPanel, "ReferralCode" SetReferralCode,
+// "ReferralCodeConfirm" ReferralCompletedPopup, "SelectFirstAlien" SetFirstAlienPanel).
 
 #include <map>
 #include <memory>

@@ -1,26 +1,14 @@
 #include "account/EmailVerifyUserInputScreen.h"
 
-#include <cmath>
-
+#include "account/EmailCodeCooldown.h"
 #include "client/api/APIManager.h"
-#include "core/common/GlobalConstants.h"
-#include "core/common/Helpers.h"
 #include "core/records/PlayerOnboardData.h"
 #include "core/state/LocalDataStorage.h"
-#include "core/timers/TimerManager.h"
 
 namespace vxc {
 namespace {
 
-Timer* CooldownTimer() {
-    if (!TimerManager::Exist()) return nullptr;
-    return TimerManager::Instance()->GetTimerById(
-        TimerType::EmailVerificationCode,
-        GlobalConstants::TimerIDs::TIMER_ID_EMAIL_VERIFICATION_CODE_COOLDOWN);
-}
-
-// Without the designer table, as for a missing entry: a cooldown that ends at its first check.
-constexpr int NO_PENALTY_TABLE = -99;
+Timer* CooldownTimer() { return EmailCodeCooldown::CooldownTimer(); }
 
 std::string StoredEmail() { return PlayerOnboardData::LoadEmailData().Email.value_or(""); }
 
@@ -59,7 +47,7 @@ void EmailVerifyUserInputScreen::OnDisable() {
 }
 
 std::string EmailVerifyUserInputScreen::CooldownText(float secondsLeft) {
-    return std::string(COOLDOWN_TEXT) + Helpers::FormatTime(static_cast<int>(std::nearbyint(secondsLeft)));
+    return EmailCodeCooldown::Text(secondsLeft);
 }
 
 void EmailVerifyUserInputScreen::UpdateResendButton() {
@@ -74,17 +62,7 @@ void EmailVerifyUserInputScreen::UpdateResendButton() {
 
 void EmailVerifyUserInputScreen::AddCodeSendPenalty() {
     if (engine::Button* resend = _resendCodeBtn.Get()) resend->SetInteractable(false);
-    LocalDataStorage* storage = LocalDataStorage::Instance();
-    if (storage == nullptr || !storage->EmailVerificationData) return;
-    EmailVerificationData& data = *storage->EmailVerificationData;
-    data.SetEmailVerificationData(EmailVerificationData::LoadEmailVerificationData());
-    data.UpdateAttemptsData();
-    data.SaveEmailVerificationData();
-    const int seconds = storage->EmailVerCodeCooldownStorage
-                            ? storage->EmailVerCodeCooldownStorage->GetPenalty(data.Attempts)
-                            : NO_PENALTY_TABLE;
-    // A running cooldown keeps its end.
-    if (!CooldownTimer()) TimerManager::Instance()->CreateEmailVerificationCodeTimers(seconds);
+    EmailCodeCooldown::AddCodeSendPenalty();
 }
 
 void EmailVerifyUserInputScreen::OnAfterCodeRequested() {

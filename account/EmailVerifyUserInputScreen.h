@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "account/EmailCodeCooldown.h"
 #include "account/EmailVerificationScreen.h"
 #include "engine/Ref.h"
 #include "engine/Task.h"
@@ -20,8 +21,8 @@ namespace vxc {
 
 class EmailVerifyUserInputScreen : public EmailVerificationScreen {
 public:
-    static constexpr char RESEND_CODE_TEXT[] = "resend code";
-    static constexpr char COOLDOWN_TEXT[] = "You can request code in ";
+    static constexpr const char* RESEND_CODE_TEXT = EmailCodeCooldown::RESEND_CODE_TEXT;
+    static constexpr const char* COOLDOWN_TEXT = EmailCodeCooldown::COOLDOWN_TEXT;
     static constexpr char REQUEST_FAILED_TEXT[] = "Something went wrong, please try again.";
     static constexpr char UPDATE_INVOCATION[] = "UpdateResendButton";
 

@@ -5,15 +5,23 @@
 #include "account/SplashHostBridge.h"
 #include "account/SplashSequencePlayer.h"
 #include "account/WebViewSignInManager.h"
+#include "combat/CombatScenes.h"
 #include "combat/TutorialManager.h"
 #include "core/audio/AudioManager.h"
 #include "core/bridge/MobileBridge.h"
 #include "core/bridge/PlatformBridgeManager.h"
 #include "core/flow/LoadSceneManager.h"
+#include "core/match/FirebaseAndroidSolution.h"
+#include "core/match/FirebaseWebglSolution.h"
+#include "core/match/FirestoreManager.h"
 #include "core/screens/PlainCanvasController.h"
 #include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/LocalDataStorage.h"
+#include "core/timers/ConnectivityChecker.h"
+#include "core/timers/TimeSynchronizer.h"
+#include "core/timers/TimerManager.h"
+#include "core/widgets/WidgetTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Templates.h"
@@ -34,7 +42,25 @@ const char* const ClientScenes::BOOT_MANAGERS[7] = {
     "LocalDataStorage",     "ScreenManager",      "AudioManager",    "PlatformBridgeManager",
     "WebViewSignInManager", "TransactionManager", "LoadSceneManager"};
 
+const char* const ClientScenes::SERVER_MANAGERS[3] = {"TimerManager", "ConnectivityChecker", "FirestoreManager"};
+
 namespace {
+
+bool withServerManagers = false;
+
+void BuildServerManagers() {
+    // The timers count against the server clock on their own object.
+    auto& timers = engine::GameObject::Create(ClientScenes::SERVER_MANAGERS[0]);
+    auto& clock = timers.AddComponent<TimeSynchronizer>();
+    timers.AddComponent<TimerManager>().SetTimeSynchronizer(&clock);
+    engine::GameObject::Create(ClientScenes::SERVER_MANAGERS[1]).AddComponent<ConnectivityChecker>();
+    auto& documents = engine::GameObject::Create(ClientScenes::SERVER_MANAGERS[2]);
+    auto& phone = documents.AddComponent<FirebaseAndroidSolution>();
+    auto& browser = documents.AddComponent<FirebaseWebglSolution>();
+    auto& manager = documents.AddComponent<FirestoreManager>();
+    manager.SetAndroidSolution(&phone);
+    manager.SetWebglSolution(&browser);
+}
 
 void BuildSplashScene() {
     // The hand-over receiver, and the sequence player, whose object starts inactive.
@@ -56,6 +82,7 @@ void BuildBootScene() {
     engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[0]).AddComponent<LocalDataStorage>();
     engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[1]).AddComponent<ScreenManager>();
     engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[2]).AddComponent<AudioManager>();
+    if (withServerManagers) BuildServerManagers();
     auto& bridges = engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[3]);
     auto& phone = engine::GameObject::Create("MobileBridge", &bridges, true).AddComponent<MobileBridge>();
     bridges.AddComponent<PlatformBridgeManager>().SetMobileBridge(engine::Ref<PlatformBridge>(&phone));
@@ -75,8 +102,8 @@ void BuildMenuScene() {
     title.SetAsFirstSibling();  // below the screens and popups
 }
 
-// The combat scenes have no screens, but their popups must be seen.
-void BuildCombatScene() { engine::Templates::Instantiate(PlainCanvasController::TEMPLATE_NAME); }
+// The combat scene: its canvas with the combat screen, the engine, the visuals and the start-up.
+void BuildCombatScene() { CombatScenes::BuildCombatScene(); }
 
 // The menu's gates reach the tutorial overlays through the tutorial manager: spawn, then follow
 // the current overlay's end once.
@@ -97,19 +124,23 @@ bool SpawnTutorial(TutorialID tutorialId, TutorialGate::OnTutorialEnd onEnd) {
 
 }  // namespace
 
-void ClientScenes::Register() {
+void ClientScenes::Register(bool serverManagers) {
+    withServerManagers = serverManagers;
     TutorialGate::Spawn = SpawnTutorial;
     ScreenTemplates::Register();
+    WidgetTemplates::Register();
     MenuTemplates::Register();
     AccountTemplates::Register();
     StoreTemplates::Register();
     CollectionTemplates::Register();
+    CombatScenes::RegisterTemplates();
     WebViewSignInManager::InstallHooks();
     engine::SceneManager::RegisterScene(SPLASH_SCENE, [](engine::Scene&) { BuildSplashScene(); });
     engine::SceneManager::RegisterScene(BOOT_SCENE, [](engine::Scene&) { BuildBootScene(); });
     engine::SceneManager::RegisterScene(MENU_SCENE, [](engine::Scene&) { BuildMenuScene(); });
     engine::SceneManager::RegisterScene(COMBAT_SCENE, [](engine::Scene&) { BuildCombatScene(); });
-    engine::SceneManager::RegisterScene(TUTORIAL_SCENE, [](engine::Scene&) { BuildCombatScene(); });
+    engine::SceneManager::RegisterScene(TUTORIAL_SCENE,
+                                        [](engine::Scene&) { CombatScenes::BuildTutorialCombatScene(); });
 }
 
 }  // namespace vxc::app

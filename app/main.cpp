@@ -1,37 +1,80 @@
-// The vxc client, headless: boots the engine on the real clock, loads the boot scene (whose
-// managers move on to the menu), runs a number of frames and prints what the screen shows.
+// The vxc client, headless: boots the engine on the real clock against a game server, loads the
+// boot scene (whose managers move on to the menu) and then plays a script of steps, takes steps
+// typed at the terminal, or runs a number of frames and prints what the screen shows.
 //
-//   vxc [--frames N] [--data-dir DIR] | --help
-//     --frames N      frames to run (default 120), then the UI text dump on stdout
+//   vxc [--server URL] [--play FILE] [--frames N] [--data-dir DIR] | --help
+//     --server URL    the game server to use (its document database included); without it the
+//                     development server beside this executable is started on a free loopback
+//                     port for the run, with its control routes, short heal and incubation and
+//                     a first egg that hatches
+//     --play FILE     plays the script's steps (see player/ScriptParser.h), printing the screen
+//                     after each; exit code 1 at the first step that fails or times out
+//     --frames N      frames to run (default 120), then the UI text dump on stdout; without
+//                     --play and --frames, a terminal on standard input takes steps by hand
 //     --data-dir DIR  where the preference store and the credential store live
 //                     (default: the platform's data directory); a folder that cannot be created
 //                     or written stops the run with one line on stderr and exit code 1
 //     --help          this usage on stdout, exit code 0
 
+#include <unistd.h>
+
 #include <charconv>
+#include <deque>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "app/ClientScenes.h"
 #include "app/DataFolder.h"
+#include "app/DevServerMailbox.h"
+#include "app/DevServerProcess.h"
+#include "core/assets/VXCSettings.h"
+#include "core/match/FirebaseAndroidSolution.h"
 #include "core/persistence/SecureStorage.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/UI.h"
 #include "platform/credentials/FileCredentialStore.h"
+#include "platform/docdb/LoopbackDocumentDatabase.h"
+#include "player/ConsoleInput.h"
+#include "player/ScriptParser.h"
+#include "player/StepRunner.h"
 
 namespace {
 
 constexpr int DEFAULT_FRAMES = 120;
-constexpr const char* USAGE = "usage: vxc [--frames N] [--data-dir DIR] | --help\n";
+constexpr const char* USAGE =
+    "usage: vxc [--server URL] [--play FILE] [--frames N] [--data-dir DIR] | --help\n"
+    "  --server URL    the game server to use; default: vxc-devserver beside vxc, started for the run\n"
+    "  --play FILE     play the script's steps, printing the screen after each (exit 1 when one fails)\n"
+    "  --frames N      run N frames (default 120) and print the screen; without --play or --frames a\n"
+    "                  terminal takes steps by hand (\"help\" lists them, \"quit\" or Ctrl-D ends)\n"
+    "  --data-dir DIR  where the stored settings and credentials live\n";
+constexpr const char* STEPS_HELP =
+    "steps: press PATH | type PATH \"TEXT\" | choose PATH INDEX | drag PATH DX DY [MOVES] |\n"
+    "       scroll PATH DX DY | wait screen PATH [SECONDS] | wait text \"TEXT\" [SECONDS] | dump | quit\n"
+    "       (PATH: the object names from the dump joined by '/'; {email}, {username}, {password},\n"
+    "       {code}: this run's account and the code mailed to it)\n";
+constexpr const char* DEVSERVER_LOG = "vxc-devserver.log";
+// Long waits of the development server cut short so that a session sees them end, and a new
+// player's first egg sure to hatch.
+constexpr const char* DEVSERVER_DURATIONS = R"({"heal_seconds":5,"incubation_seconds":5})";
+constexpr const char* DEVSERVER_SETTINGS = R"({"starting_eggs_hatching_chance":100})";
 
 struct Options {
     int frames = DEFAULT_FRAMES;
+    bool framesGiven = false;
     std::filesystem::path dataDir;
+    std::string server;
+    std::filesystem::path play;
     bool help = false;
 };
 
@@ -49,13 +92,88 @@ bool ParseArguments(int argc, char** argv, Options& options) {
             auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.frames);
             if (error != std::errc() || end != value.data() + value.size() || options.frames < 0)
                 return false;
+            options.framesGiven = true;
         } else if (argument == "--data-dir" && !value.empty()) {
             options.dataDir = value;
+        } else if (argument == "--server" && (value.starts_with("http://") || value.starts_with("https://"))) {
+            options.server = value;
+            while (options.server.ends_with('/')) options.server.pop_back();
+        } else if (argument == "--play" && !value.empty()) {
+            options.play = value;
         } else {
             return false;
         }
     }
     return true;
+}
+
+// This run's own account, so that a session never meets a player of an earlier run.
+std::string FreshSuffix() {
+    std::random_device device;
+    std::ostringstream out;
+    out << std::hex << (device() & 0xffffff) << (device() & 0xffff);
+    return out.str();
+}
+
+void SetAccountVariables(vxc::player::StepRunner& runner, const std::string& suffix) {
+    runner.SetVariable("email", "pilot-" + suffix + "@example.test");
+    runner.SetVariable("username", "Pilot" + suffix.substr(0, 10));
+    runner.SetVariable("password", "pw-" + suffix + "-" + FreshSuffix());
+}
+
+// Plays a script; true when every step passed.
+bool Play(const std::filesystem::path& file, vxc::player::StepRunner& runner) {
+    std::ifstream in(file);
+    if (!in) {
+        std::cerr << "vxc: cannot read the script " << file.string() << "\n";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto steps = vxc::player::ScriptParser::Parse(text.str(), error);
+    if (!error.empty()) {
+        std::cerr << "vxc: " << file.string() << ": " << error << "\n";
+        return false;
+    }
+    if (!runner.Run(steps)) {
+        std::cout << "vxc: the session stopped at a step that did not pass\n" << std::flush;
+        return false;
+    }
+    std::cout << "vxc: the session played to its end\n" << std::flush;
+    return true;
+}
+
+// Steps typed at the terminal, read on a thread of their own so that the frames go on meanwhile.
+void PlayByHand(vxc::engine::Engine& engine, vxc::player::StepRunner& runner) {
+    std::deque<std::string> typed;
+    bool ended = false;
+    vxc::player::ConsoleInput console(
+        std::cin, [&](const std::string& line) { typed.push_back(line); }, [&] { ended = true; });
+    std::cout << "vxc: playing by hand; \"help\" lists the steps\n" << std::flush;
+    auto& queue = vxc::engine::MainThreadQueue::Instance();
+    while (!engine.HasQuit()) {
+        if (!typed.empty()) {
+            std::string line = std::move(typed.front());
+            typed.pop_front();
+            if (line.find_first_not_of(" \t") == std::string::npos) continue;
+            if (line == "quit" || line == "exit") break;
+            if (line == "help") {
+                std::cout << STEPS_HELP << std::flush;
+                continue;
+            }
+            vxc::player::Step step;
+            std::string error;
+            if (!vxc::player::ScriptParser::ParseLine(line, step, error))
+                std::cout << "vxc: " << error << "\n" << std::flush;
+            else
+                runner.RunStep(step);
+            continue;
+        }
+        if (ended) break;
+        if (queue.Pending() == 0) queue.WaitForWork(std::chrono::milliseconds(16));
+        engine.RunFrame();
+    }
 }
 
 }  // namespace
@@ -71,21 +189,61 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.dataDir.empty()) vxc::engine::Application::SetPersistentDataPath(options.dataDir);
+    const std::filesystem::path dataDir = vxc::engine::Application::PersistentDataPath();
     // Nothing the run stores would be kept in a folder that cannot be written.
-    if (auto problem = vxc::app::DataFolder::Prepare(vxc::engine::Application::PersistentDataPath())) {
-        std::cerr << "vxc: data folder " << vxc::engine::Application::PersistentDataPath().string()
-                  << " cannot be used: " << *problem << "\n";
+    if (auto problem = vxc::app::DataFolder::Prepare(dataDir)) {
+        std::cerr << "vxc: data folder " << dataDir.string() << " cannot be used: " << *problem << "\n";
         return 1;
     }
 
-    vxc::engine::Engine engine;
-    vxc::SecureStorage::Set(std::make_unique<vxc::platform::credentials::FileCredentialStore>(
-        vxc::engine::Application::PersistentDataPath() /
-        vxc::platform::credentials::FileCredentialStore::FILE_NAME));
-    vxc::app::ClientScenes::Register();
-    if (!vxc::engine::SceneManager::LoadSceneAsync(vxc::app::ClientScenes::BOOT_SCENE)) return 1;
-    engine.RunFrames(options.frames);
-    std::cout << vxc::engine::UI::Dump() << std::flush;
-    engine.Quit();
-    return 0;
+    // The game server: the one named, or the development one for this run.
+    vxc::app::DevServerProcess devServer;
+    std::string server = options.server;
+    if (server.empty()) {
+        std::string error;
+        if (!devServer.Start(vxc::app::DevServerProcess::BesideExecutable(argv[0]),
+                             {"--control", "--durations", DEVSERVER_DURATIONS, "--settings", DEVSERVER_SETTINGS}, dataDir / DEVSERVER_LOG,
+                             error)) {
+            std::cerr << "vxc: " << error << "\n";
+            return 1;
+        }
+        server = devServer.address();
+    }
+    // In memory only: the settings asset keeps its own address.
+    vxc::VXCSettings::SetAPIEndpointOverride(vxc::VXCSettings::Environment::Test, server);
+    auto documents = std::make_shared<vxc::platform::docdb::LoopbackDocumentDatabase>(
+        vxc::platform::docdb::LoopbackDocumentDatabaseOptions{server});
+    vxc::FirebaseAndroidSolution::SetDefaultDatabase(documents);
+
+    int status = 0;
+    {
+        vxc::engine::Engine engine;
+        vxc::SecureStorage::Set(std::make_unique<vxc::platform::credentials::FileCredentialStore>(
+            dataDir / vxc::platform::credentials::FileCredentialStore::FILE_NAME));
+        vxc::app::ClientScenes::Register(true);
+        if (!vxc::engine::SceneManager::LoadSceneAsync(vxc::app::ClientScenes::BOOT_SCENE)) return 1;
+
+        vxc::player::StepRunner runner(std::cout);
+        SetAccountVariables(runner, FreshSuffix());
+        const vxc::app::DevServerMailbox mailbox(server);
+        runner.SetResolver([&runner, &mailbox](const std::string& name) -> std::optional<std::string> {
+            if (name != "code") return std::nullopt;
+            return mailbox.Code(runner.Value("email").value_or(""));
+        });
+
+        if (!options.play.empty()) {
+            status = Play(options.play, runner) ? 0 : 1;
+        } else if (!options.framesGiven && ::isatty(STDIN_FILENO)) {
+            PlayByHand(engine, runner);
+        } else {
+            engine.RunFrames(options.frames);
+            std::cout << vxc::engine::UI::Dump() << std::flush;
+        }
+        engine.Quit();
+        vxc::SecureStorage::Set(nullptr);
+    }
+    vxc::FirebaseAndroidSolution::SetDefaultDatabase(nullptr);
+    documents.reset();
+    devServer.Stop();
+    return status;
 }

@@ -6,9 +6,9 @@
 
 #include "client/api/APIManager.h"
 #include "combat/CombatEvents.h"
+#include "combat/CombatSceneExit.h"
 #include "combat/MatchResultFetch.h"
 #include "combat/TutorialManager.h"
-#include "core/flow/LoadSceneManager.h"
 #include "core/match/FirestoreManager.h"
 #include "core/match/FwdStateConverter.h"
 #include "core/screens/ScreenManager.h"
@@ -410,7 +410,8 @@ engine::Routine CombatEngine::EndOfMatchRoutine(bool challengerWon) {
     auto fetch = MatchResultFetch::On(*this).Fetch();
     const std::shared_ptr<MatchResultData> result = co_await fetch;
     if (!result) {
-        co_await LoadToMenu(MatchResultFetch::On(*this).ErrorMessage());
+        MatchResultFetch& failed = MatchResultFetch::On(*this);
+        if (failed.ClaimErrorReport()) co_await LoadToMenu(failed.ErrorMessage());
         co_return;
     }
     if (_endFromResult) _challengerWon = result->Won == _isChallenger;
@@ -434,7 +435,7 @@ engine::Routine CombatEngine::LoadToMenu(std::string errorMessage) {
         screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
     }
     co_await WaitForSeconds(LOAD_TO_MENU_DELAY);
-    if (LoadSceneManager* scenes = LoadSceneManager::Instance()) scenes->GoCombatToMenu();
+    CombatSceneExit::Leave(*this, _isTutorial);
 }
 
 void CombatEngine::OnMatchDataChanged(const std::shared_ptr<MatchData>& data) {
@@ -774,7 +775,7 @@ engine::Routine CombatEngine::TutorialEndRoutine() {
             cloud->UnsubscribeWaitlist(account ? account->UID().value_or("") : "");
         }
     }
-    if (LoadSceneManager* scenes = LoadSceneManager::Instance()) scenes->GoTutorialToMenu();
+    CombatSceneExit::Leave(*this, true);
 }
 
 engine::Routine CombatEngine::WaitForCombatTutorialRoutine() {

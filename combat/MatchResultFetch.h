@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/records/MatchResultData.h"
 #include "engine/Component.h"
@@ -25,6 +26,9 @@ public:
     bool HasStarted() const { return _task.has_value(); }
     // The failed fetch's error text; empty while none failed.
     const std::string& ErrorMessage() const { return _errorMessage; }
+    // True for the first caller only: that one shows the failure and leaves the scene, so a
+    // failure that several callers await is shown once.
+    bool ClaimErrorReport() { return !std::exchange(_errorReported, true); }
 
     // The fetch of the component on `host`'s object, added there when missing.
     static MatchResultFetch& On(engine::Component& host);
@@ -32,6 +36,7 @@ public:
 private:
     std::optional<engine::Task<std::shared_ptr<MatchResultData>>> _task;
     std::string _errorMessage;
+    bool _errorReported = false;
 };
 
 }  // namespace vxc

@@ -61,7 +61,12 @@ Json BodyOf(const httplib::Request& req) {
 DevServer::DevServer(DevServerOptions options) : _options(std::move(options)) {
     std::uint64_t seed = _options.randomSeed;
     if (seed == 0) seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
-    _world = std::make_unique<GameWorld>(ReadSeed(_options.seedPath), seed, _documents);
+    Json designerData = ReadSeed(_options.seedPath);
+    if (_options.settings.is_object() && !_options.settings.empty()) {
+        if (!designerData.contains("settings")) designerData["settings"] = Json::object();
+        designerData["settings"].update(_options.settings);
+    }
+    _world = std::make_unique<GameWorld>(std::move(designerData), seed, _documents);
     _world->log = _options.log;
     _world->SetPlayerSide(_options.playerSide);
 }
@@ -107,6 +112,9 @@ void DevServer::Start() {
     if (_port <= 0)
         throw std::runtime_error("cannot bind " + std::string(HOST) + ":" + std::to_string(_options.port));
     _listener = std::thread([this] { _server->listen_after_bind(); });
+    // A stop that came before the listener runs would not reach it, and Stop would wait forever.
+    const auto readyBy = Clock::now() + std::chrono::seconds(5);
+    while (!_server->is_running() && Clock::now() < readyBy) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     _ticker = std::thread([this] {
         while (!_stopping) {
             _world->Tick(Clock::now());

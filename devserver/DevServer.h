@@ -47,6 +47,8 @@ struct DevServerOptions {
     int port = 0;
     std::string seedPath = VXC_DEVSERVER_SEED;
     bool control = false;
+    // Members laid over the seed's "settings" (such as "starting_eggs_hatching_chance").
+    nlohmann::ordered_json settings = nlohmann::ordered_json::object();
     // 0: drawn from the device.
     std::uint64_t randomSeed = 0;
     // The player's side in its matches: "challenger", "opponent" or "random" (a seeded draw).

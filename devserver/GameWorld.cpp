@@ -169,7 +169,9 @@ Json GameWorld::EggJson(const Egg& egg) const {
               {"success", nullptr},
               {"hatched_at_seconds", egg.hatchAt ? std::to_string(SecondsUntil(*egg.hatchAt, now)) : ""},
               {"hatching_chance", egg.hatchingChance},
-              {"is_claimable", egg.hatchAt ? Json(*egg.hatchAt <= now) : Json(nullptr)}};
+              // The client acts on an incubating egg (a boost while it hatches, the claim after)
+              // only when this is true; the claim route itself refuses an egg not hatched yet.
+              {"is_claimable", egg.hatchAt ? Json(true) : Json(nullptr)}};
     return json;
 }
 

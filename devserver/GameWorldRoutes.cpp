@@ -121,8 +121,12 @@ std::vector<Route> GameWorld::Routes() {
         account.coins = _settings.value("starting_coins", 500);
         account.alienSlots = _settings.value("starting_aliens_slots", 10);
         account.referralCode = NewSecret(4);
-        for (const Json& species : _seed.value("starting_eggs", Json::array()))
+        for (const Json& species : _seed.value("starting_eggs", Json::array())) {
             account.eggs.push_back(NewEgg(species.get<std::string>()));
+            // A new player's first eggs may hatch more surely than the species' own.
+            if (_settings.contains("starting_eggs_hatching_chance"))
+                account.eggs.back().hatchingChance = _settings.value("starting_eggs_hatching_chance", 50);
+        }
         const std::string uid = account.uid;
         _uidByEmail[email] = uid;
         _accounts[uid] = std::move(account);

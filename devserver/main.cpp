@@ -8,18 +8,23 @@
 #include <string>
 
 #include "devserver/DevServer.h"
+#include "devserver/HttpError.h"
 
 namespace {
 
 constexpr char USAGE[] =
     "usage: vxc-devserver [--port N] [--seed-file PATH] [--random-seed N] [--player-side SIDE]\n"
-    "                     [--control] [--help]\n"
+    "                     [--durations JSON] [--settings JSON] [--control] [--help]\n"
     "\n"
     "  --port N           listen on 127.0.0.1:N; 0 (the default) picks a free port\n"
     "  --seed-file PATH   designer data and settings (JSON); default: the seed beside the source\n"
     "  --random-seed N    seed of the server's draws (sides, opponent moves, rewards); default: random\n"
     "  --player-side SIDE the player's side in its matches: challenger, opponent or random\n"
     "                     (the default: a seeded draw per match)\n"
+    "  --durations JSON   shorter or longer durations from the start, the members of the control\n"
+    "                     route's: {\"heal_seconds\": 5, \"incubation_seconds\": 5, \"turn_timeout\": 10, ...}\n"
+    "  --settings JSON    members laid over the seed's settings, such as\n"
+    "                     {\"starting_eggs_hatching_chance\": 100} (a new player's first eggs always hatch)\n"
     "  --control          enable the control routes (/control/...): failures, durations, the\n"
     "                     player's side, the mailbox of sent codes, the state digest\n"
     "  --help             print this text and exit\n"
@@ -38,6 +43,7 @@ bool ParseNumber(const char* text, unsigned long long max, unsigned long long& o
 
 int main(int argc, char** argv) {
     vxc::devserver::DevServerOptions options;
+    nlohmann::ordered_json durations = nlohmann::ordered_json::object();
     options.log = [](const std::string& line) { std::cerr << "[vxc-devserver] " << line << std::endl; };
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -73,6 +79,18 @@ int main(int argc, char** argv) {
                 std::cerr << "vxc-devserver: --player-side needs challenger, opponent or random\n";
                 return 2;
             }
+        } else if (arg == "--durations") {
+            durations = nlohmann::ordered_json::parse(value(), nullptr, false);
+            if (!durations.is_object()) {
+                std::cerr << "vxc-devserver: --durations needs a JSON object\n";
+                return 2;
+            }
+        } else if (arg == "--settings") {
+            options.settings = nlohmann::ordered_json::parse(value(), nullptr, false);
+            if (!options.settings.is_object()) {
+                std::cerr << "vxc-devserver: --settings needs a JSON object\n";
+                return 2;
+            }
         } else if (arg == "--control") {
             options.control = true;
         } else {
@@ -82,6 +100,12 @@ int main(int argc, char** argv) {
     }
     try {
         vxc::devserver::DevServer server(options);
+        try {
+            server.World().ApplyDurations(durations);
+        } catch (const vxc::devserver::HttpError& e) {
+            std::cerr << "vxc-devserver: --durations: " << e.what() << "\n";
+            return 2;
+        }
         server.Start();
         std::cout << server.BaseUrl() << std::endl;
         if (options.control) options.log("control routes enabled");

@@ -54,6 +54,12 @@ void StepRunner::SetVariable(const std::string& name, std::string value) {
     _variables[name] = std::move(value);
 }
 
+std::optional<std::string> StepRunner::Value(const std::string& name) const {
+    auto found = _variables.find(name);
+    if (found == _variables.end()) return std::nullopt;
+    return found->second;
+}
+
 void StepRunner::SetResolver(Resolver resolver) { _resolver = std::move(resolver); }
 
 bool StepRunner::Run(const std::vector<Step>& steps) {

@@ -30,6 +30,8 @@ public:
     explicit StepRunner(std::ostream& out);
 
     void SetVariable(const std::string& name, std::string value);
+    // The value set for a name; none when unset.
+    std::optional<std::string> Value(const std::string& name) const;
     void SetResolver(Resolver resolver);
     void SetFrameWait(std::chrono::milliseconds wait) { _frameWait = wait; }
 

@@ -70,6 +70,21 @@ void OptionsToPurchaseLootboxPopup::ShowPurchaseWithKWLT() {
     ShowPurchasePopup(static_cast<float>(_shopItem.Price));
 }
 
+std::optional<ActiveDiscountItem> OptionsToPurchaseLootboxPopup::GetItem(
+    const std::vector<ActiveDiscountItem>& items) const {
+    for (const ActiveDiscountItem& item : items)
+        if (item.ItemUid == _shopItem.Uid) return item;
+    return std::nullopt;
+}
+
+void OptionsToPurchaseLootboxPopup::OnErrorEstimate(const std::string& message) {
+    StoreUi::ShowError(message);
+}
+
+void OptionsToPurchaseLootboxPopup::OnErrorActiveList(const std::string& message) {
+    StoreUi::ShowError(message);
+}
+
 void OptionsToPurchaseLootboxPopup::RegisterTemplate() {
     engine::Templates::Register(TEMPLATE_NAME, [](engine::GameObject& holder) -> engine::GameObject& {
         auto& root = engine::GameObject::Create(TEMPLATE_NAME, &holder, true);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "client/records/ActiveDiscountItem.h"
 #include "client/records/PriceResponse.h"
 #include "core/assets/SpriteStorage.h"
 #include "core/common/IAPICallback.h"
@@ -44,6 +45,15 @@ public:
 
     void OnSuccess() override {}
     void OnError(const std::string&) override {}
+
+    // The discount helpers (no caller uses them yet): the entry of the list for this lootbox, or
+    // none; the two error handlers show the message, the others do nothing.
+    std::optional<ActiveDiscountItem> GetItem(const std::vector<ActiveDiscountItem>& items) const;
+    void OnSuccessEstimate() {}
+    void OnErrorEstimate(const std::string& message);
+    void OnSuccessActiveList() {}
+    void OnErrorActiveList(const std::string& message);
+    void ResetCachedData() {}
 
     const ShopItem& Item() const { return _shopItem; }
     const std::shared_ptr<PriceResponse>& Price() const { return _priceResponse; }

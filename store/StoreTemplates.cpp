@@ -2,6 +2,8 @@
 
 #include "store/CoinPackRewardPopup.h"
 #include "store/CurrencySectionUI.h"
+#include "store/DiscountLootboxPopup.h"
+#include "store/DiscountNoticePopup.h"
 #include "store/EggInsertScreen.h"
 #include "store/LootboxContent.h"
 #include "store/LootboxDetailPopup.h"
@@ -38,6 +40,8 @@ void StoreTemplates::Register() {
     SpinResultPopup::RegisterTemplate();
     ResourceChoosePopup::RegisterTemplate();
     EggInsertScreen::RegisterTemplate();
+    DiscountLootboxPopup::RegisterTemplate();
+    DiscountNoticePopup::RegisterTemplate();
 }
 
 }  // namespace vxc

@@ -1,6 +1,7 @@
 #include "core/assets/VXCSettings.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "core/assets/Assets.h"
 #include "engine/Log.h"
@@ -13,9 +14,27 @@ std::string NameOf(VXCSettings::Environment environment) {
     return std::to_string(static_cast<std::int32_t>(environment));
 }
 
+DesignerTable<VXCSettings::Environment, std::string>& EndpointOverrides() {
+    static DesignerTable<VXCSettings::Environment, std::string> overrides;
+    return overrides;
+}
+
 }  // namespace
 
-VXCSettings VXCSettings::Load() { return Assets::Load<VXCSettings>(ASSET_NAME); }
+VXCSettings VXCSettings::Load() {
+    VXCSettings settings = Assets::Load<VXCSettings>(ASSET_NAME);
+    for (const auto& [environment, baseUrl] : EndpointOverrides()) {
+        std::erase_if(settings.APIEndpoints, [&](const auto& entry) { return entry.Key == environment; });
+        settings.APIEndpoints.insert(settings.APIEndpoints.begin(), {environment, baseUrl});
+    }
+    return settings;
+}
+
+void VXCSettings::SetAPIEndpointOverride(Environment environment, std::string baseUrl) {
+    auto& overrides = EndpointOverrides();
+    std::erase_if(overrides, [&](const auto& entry) { return entry.Key == environment; });
+    if (!baseUrl.empty()) overrides.push_back({environment, std::move(baseUrl)});
+}
 
 std::string VXCSettings::GetDomainByEnvironment(Environment environment) const {
     if (const auto* domain = FindEntry(EnvironmentDomains, environment)) return *domain;

@@ -37,6 +37,10 @@ public:
 
     // The asset read from the assets folder; throws AssetError when it cannot be read.
     static VXCSettings Load();
+    // An environment's base URL held in memory, which every later Load gives in place of the
+    // asset's entry (the app's own development server on a port of the moment); the asset is
+    // not rewritten. An empty URL drops it.
+    static void SetAPIEndpointOverride(Environment environment, std::string baseUrl);
 
     Environment CurrentEnvironment() const { return _currentEnvironment; }
     bool EnableAPIMocking() const { return _enableAPIMocking; }

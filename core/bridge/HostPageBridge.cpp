@@ -48,4 +48,10 @@ void HostPageBridge::AnswerPayment(const std::string& userAddress, const std::st
     PaymentTransactionHash(txHash);
 }
 
+int HostPageBridge::RequestCount(const std::string& operation) const {
+    int count = 0;
+    for (const HostPageRequest& request : _requests) count += request.operation == operation;
+    return count;
+}
+
 }  // namespace vxc

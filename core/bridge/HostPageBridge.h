@@ -65,6 +65,16 @@ public:
     // The page's answers to a wallet payment: the address, then the transaction hash, or an error.
     void AnswerPayment(const std::string& userAddress, const std::string& txHash);
     void AnswerPaymentError(const std::string& userError) { PaymentError(userError); }
+    // The page's answers one at a time: the wallet address (to RequestMakePayment or
+    // RequestUserAddress), the transaction hash (to SendOnRetrievedTransactionUid), and a signing
+    // result (to GetCustomMessageSign) in the page's form "address,signature".
+    void AnswerUserAddress(const std::string& userAddress) { PaymentUserAddress(userAddress); }
+    void AnswerTransactionHash(const std::string& txHash) { PaymentTransactionHash(txHash); }
+    void AnswerSignature(const std::string& userAddress, const std::string& signature) {
+        SignMessageSuccess(userAddress + "," + signature);
+    }
+    // How many requests of that operation the game made so far.
+    int RequestCount(const std::string& operation) const;
 
 private:
     void Record(std::string operation, std::vector<std::string> arguments = {});

@@ -11,6 +11,7 @@
 #include "core/state/FirestoreData.h"
 #include "core/state/LocalDataStorage.h"
 #include "engine/Log.h"
+#include "platform/json/JsonText.h"
 #include "platform/json/Mapper.h"
 
 namespace vxc {
@@ -42,14 +43,27 @@ void FirebaseSolution::OnDataReceived(const std::string& jsonData) {
 void FirebaseSolution::OnReactionsUpdated(const std::string& reactionsJson) {
     std::shared_ptr<FirestoreData> firestore = CurrentFirestoreData();
     if (!firestore) return;
-    auto read = platform::json::Read<std::vector<ReactionData>>(reactionsJson);
-    if (read.Failed()) {
+    auto parsed = platform::json::Parse(reactionsJson);
+    if (parsed.Failed() || (parsed.HasValue() && !parsed->is_array() && !parsed->is_null())) {
         engine::Debug::LogWarning("[FirebaseSolution] OnReactionsUpdated: the reactions cannot be read (" +
-                                  read.Error() + "); they are dropped");
+                                  (parsed.Failed() ? parsed.Error() : std::string("not a list")) +
+                                  "); they are dropped");
         return;
     }
-    std::vector<ReactionData> reactions =
-        read.HasValue() ? std::move(read).Value() : std::vector<ReactionData>{};
+    // Each document on its own: one that does not read is dropped, the others still count.
+    std::vector<ReactionData> reactions;
+    if (parsed.HasValue() && parsed->is_array()) {
+        for (const auto& document : *parsed) {
+            auto read = platform::json::ReadJson<ReactionData>(document);
+            if (read.HasValue()) {
+                reactions.push_back(std::move(read).Value());
+                continue;
+            }
+            engine::Debug::LogWarning("[FirebaseSolution] OnReactionsUpdated: a reaction cannot be read (" +
+                                      (read.Failed() ? read.Error() : std::string("no record")) +
+                                      "); it is dropped");
+        }
+    }
     std::set<std::string, std::less<>> previousIds;
     if (const auto& previous = firestore->GetReactionData()) {
         for (const auto& reaction : *previous) previousIds.insert(reaction.Id);

@@ -11,7 +11,8 @@
 // - OnReactionsUpdated(reactionsJson): the reaction documents as one JSON array, each with its
 //   document id under "id". Reads the list (null reads as an empty one), marks as NewReaction
 //   each reaction whose Id the stored list lacks, stores it in FirestoreData.ReactionData
-//   (which raises OnReactionDataChanged). An unreadable text is logged and dropped.
+//   (which raises OnReactionDataChanged). An unreadable text is logged and dropped; so is
+//   each document of the list that does not read, the others are kept.
 // - OnUnsubscribeWaitlistError raises OnWaitlistError; nothing calls it yet.
 // Main thread only.
 

@@ -98,8 +98,10 @@ TEST_F(EmailVerificationPopupTest, ACodeRequestCountsOneAttemptAndLocksTheResend
     EXPECT_NEAR(Cooldown()->SecondsLeft(), 60.0f, 1.5f);
 
     // The password is in the protected store only.
-    std::ifstream prefs(dataDir() / "PlayerPrefs.json");
+    engine::PlayerPrefs::Flush();
+    std::ifstream prefs(engine::PlayerPrefs::FilePath());
     const std::string stored((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
+    ASSERT_NE(stored.find("ann@example.test"), std::string::npos) << "the file holds the e-mail";
     EXPECT_EQ(stored.find("pw-SECRET"), std::string::npos);
     EXPECT_EQ(PlayerOnboardData::LoadPasswordData().Password, std::optional<std::string>("pw-SECRET"));
 }

@@ -93,8 +93,8 @@ protected:
     static constexpr char TOKEN[] = "collection-token";
 
     CollectionFixture() {
-        std::filesystem::path shipped =
-            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+        // The shipped assets, wherever the build put them.
+        const std::filesystem::path shipped = Assets::Directory();
         _assets = dataDir() / "assets";
         std::filesystem::create_directories(_assets);
         for (const auto& entry : std::filesystem::directory_iterator(shipped)) {

@@ -90,6 +90,17 @@ TEST_F(InventoryTest, IncubationFollowsTheShortenedDurationAndAClaimHatchesTheEg
     EXPECT_EQ(caller.Call("PATCH", "/matches/eggs/" + egg + "/result/").status, 404) << "claimed once";
 }
 
+// The client offers the boost and the claim on an incubating egg by its flag; the claim route
+// alone decides whether it has hatched.
+TEST_F(InventoryTest, AnEggStillIncubatingCanBeActedOnButNotClaimedYet) {
+    caller.Call("POST", "/control/durations", {{"incubation_seconds", 3600}});
+    const std::string egg = caller.Call("GET", "/matches/eggs/").body["eggs_available"][0]["uid"];
+    EXPECT_TRUE(caller.Call("GET", "/matches/eggs/").body["eggs_available"][0]["is_claimable"].is_null());
+    ASSERT_EQ(caller.Call("PATCH", "/matches/eggs/" + egg + "/", {{"uid", egg}}).status, 200);
+    EXPECT_EQ(caller.Call("GET", "/matches/eggs/").body["eggs_progress"][0]["is_claimable"], true);
+    EXPECT_EQ(caller.Call("PATCH", "/matches/eggs/" + egg + "/result/").status, 400);
+}
+
 TEST_F(InventoryTest, SlotsAndTheSeasonPassAreBoughtOnceAndEachCostsItsPrice) {
     const int coins = Coins();
     for (int i = 0; i < 2; ++i) {

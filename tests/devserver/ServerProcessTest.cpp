@@ -32,7 +32,8 @@ TEST(ServerProcessTest, HelpNamesEveryFlag) {
     while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
     EXPECT_EQ(::pclose(pipe), 0);
     for (const char* flag :
-         {"--port", "--seed-file", "--random-seed", "--player-side", "--control", "--help"}) {
+         {"--port", "--seed-file", "--random-seed", "--player-side", "--durations", "--settings", "--control",
+          "--help"}) {
         EXPECT_NE(text.find(flag), std::string::npos) << flag;
     }
 }
@@ -56,6 +57,24 @@ TEST(ServerProcessTest, ThePlayerSideFlagPutsThePlayerOnThatSideOfEveryMatch) {
     EXPECT_EQ(document["name_opponent"], "ann");
 }
 
+TEST(ServerProcessTest, TheDurationsFlagSetsTheDurationsFromTheStart) {
+    ServerProcess process({"--control", "--durations", R"({"heal_seconds":5,"incubation_seconds":4})"});
+    Json durations = Caller(process.FirstLine()).Call("POST", "/control/durations", Json::object()).body;
+    EXPECT_EQ(durations["heal_seconds"], 5);
+    EXPECT_EQ(durations["incubation_seconds"], 4);
+    EXPECT_EQ(durations["turn_timeout"], 30) << "the rest as seeded";
+}
+
+TEST(ServerProcessTest, TheSettingsFlagLaysItsMembersOverTheSeeds) {
+    ServerProcess process({"--control", "--settings", R"({"starting_eggs_hatching_chance":100,"starting_coins":7})"});
+    Caller caller(process.FirstLine());
+    SignUp(caller, "ann@example.com", "ann");
+    const Json eggs = caller.Call("GET", "/matches/eggs/").body;
+    ASSERT_FALSE(eggs["eggs_available"].empty());
+    EXPECT_EQ(eggs["eggs_available"][0]["hatching_chance"], 100);
+    EXPECT_EQ(caller.Call("GET", "/user/detail/").body["coins"], 7);
+}
+
 TEST(ServerProcessTest, RefusesABadFlagAndABadSeed) {
     EXPECT_NE(::system((std::string(VXC_DEVSERVER_EXE) + " --port 70000 </dev/null >/dev/null 2>&1").c_str()),
               0);
@@ -67,6 +86,15 @@ TEST(ServerProcessTest, RefusesABadFlagAndABadSeed) {
         ::system((std::string(VXC_DEVSERVER_EXE) + " --seed-file /nonexistent </dev/null >/dev/null 2>&1")
                      .c_str()),
         0);
+    EXPECT_NE(::system((std::string(VXC_DEVSERVER_EXE) + " --settings '[1]' </dev/null >/dev/null 2>&1").c_str()),
+              0);
+    for (const char* durations : {"'{\"heal_seconds\":-1}'", "'{\"nap_seconds\":1}'", "'[1]'", "x"}) {
+        EXPECT_NE(::system((std::string(VXC_DEVSERVER_EXE) + " --durations " + durations +
+                            " </dev/null >/dev/null 2>&1")
+                               .c_str()),
+                  0)
+            << durations;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -105,6 +106,28 @@ TEST(VXCSettingsTest, AFreshAssetHasEmptyTablesAndAWrongTypeFails) {
               "_currentEnvironment: unknown member number 3");
     EXPECT_EQ(platform::json::Read<VXCSettings>(R"({"APIEndpoints":{"Test":"x"}})").Error(),
               "APIEndpoints: expected array, got object");
+}
+
+// The app's own development server listens on a port of the moment: its address is held in memory
+// over the asset's, which stays as it was.
+TEST(VXCSettingsTest, AnEndpointSetInMemoryAnswersInPlaceOfTheAssetsWhichIsNotRewritten) {
+    const auto assetFile = Assets::PathOf(VXCSettings::ASSET_NAME);
+    std::ifstream before(assetFile);
+    const std::string text((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+
+    VXCSettings::SetAPIEndpointOverride(Environment::Test, "http://127.0.0.1:40123");
+    VXCSettings::SetAPIEndpointOverride(Environment::Stage, "http://127.0.0.1:40124");
+    const auto settings = VXCSettings::Load();
+    EXPECT_EQ(settings.GetCurrentAPIEndpoint(), "http://127.0.0.1:40123");
+    EXPECT_EQ(settings.GetAPIEndpoint(Environment::Stage), "http://127.0.0.1:40124");
+    EXPECT_EQ(settings.GetCurrentDomain(), "127.0.0.1") << "the rest is the asset's";
+
+    VXCSettings::SetAPIEndpointOverride(Environment::Test, "");
+    VXCSettings::SetAPIEndpointOverride(Environment::Stage, "");
+    EXPECT_EQ(VXCSettings::Load().GetCurrentAPIEndpoint(), "http://127.0.0.1:8080");
+    EXPECT_THROW(VXCSettings::Load().GetAPIEndpoint(Environment::Stage), std::out_of_range);
+    std::ifstream after(assetFile);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), text);
 }
 
 }  // namespace

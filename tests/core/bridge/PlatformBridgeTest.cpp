@@ -262,5 +262,22 @@ TEST_F(PlatformBridgeTest, TheHostPageStandInRecordsRequestsAndAnswersThroughThe
                                                        "error insufficient funds"}));
 }
 
+TEST_F(PlatformBridgeTest, TheHostPageStandInAnswersAWalletStepByStepInThePagesForms) {
+    auto& host = engine::GameObject::Create("HostPageBridge").AddComponent<HostPageBridge>();
+    Heard heard(host);
+    host.RequestUserAddress();
+    host.GetCustomMessageSign("sign me");
+    host.RequestUserAddress();
+    host.AnswerUserAddress("0xwallet");
+    host.AnswerTransactionHash("0xtx");
+    host.AnswerSignature("0xwallet", "0xsig");
+
+    EXPECT_EQ(host.RequestCount("RequestUserAddress"), 2);
+    EXPECT_EQ(host.RequestCount("GetCustomMessageSign"), 1);
+    EXPECT_EQ(host.RequestCount("RequestMakePayment"), 0);
+    EXPECT_EQ(heard.Lines(),
+              (std::vector<std::string>{"address 0xwallet", "hash 0xtx", "signature 0xwallet,0xsig"}));
+}
+
 }  // namespace
 }  // namespace vxc

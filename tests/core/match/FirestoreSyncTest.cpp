@@ -302,12 +302,14 @@ TEST_F(FirestoreSyncTest, ReactionsAreListedAndMarkedNewAgainstThePreviousSnapsh
     }
     EXPECT_EQ(fresh, 1);
 
-    // An unreadable snapshot is dropped; the stored list stays.
+    // A document that does not read is dropped with a log line; the others stay listed, so one
+    // bad document does not silence every later snapshot.
     engine::LogCapture log;
     Server("reactions/m1/items/r3", {{"type", "wave"}, {"user", "p2"}});
     Settle();
-    EXPECT_EQ(reactionRaises.size(), 4u);
+    ASSERT_EQ(reactionRaises.size(), 5u);
     EXPECT_EQ(Storage().FirestoreData->GetReactionData()->size(), 3u);
+    for (const auto& reaction : reactionRaises.back()) EXPECT_FALSE(reaction.NewReaction) << reaction.Id;
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "OnReactionsUpdated")) << log.Text();
 
     // The reactions of another match: every one of its first snapshot is new.
@@ -315,7 +317,7 @@ TEST_F(FirestoreSyncTest, ReactionsAreListedAndMarkedNewAgainstThePreviousSnapsh
     Server("reactions/m2/items/x2", {{"type", "yd"}, {"user", "p4"}});
     Solution().SubscribeToReactions("m2");
     Settle();
-    ASSERT_EQ(reactionRaises.size(), 5u);
+    ASSERT_EQ(reactionRaises.size(), 6u);
     ASSERT_EQ(reactionRaises.back().size(), 2u);
     EXPECT_TRUE(reactionRaises.back()[0].NewReaction && reactionRaises.back()[1].NewReaction);
 }

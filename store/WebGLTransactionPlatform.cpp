@@ -1,0 +1,538 @@
+#include "store/WebGLTransactionPlatform.h"
+
+#include <exception>
+
+#include "client/api/APIManager.h"
+#include "core/bridge/PlatformBridgeManager.h"
+#include "core/state/LocalDataStorage.h"
+#include "core/state/TransactionEvents.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "store/StoreUi.h"
+#include "store/TransactionTypeConverter.h"
+
+namespace vxc {
+
+namespace {
+
+constexpr char LOG_PREFIX[] = "[WebGLTransactionPlatform] ";
+using Type = GlobalConstants::TransactionType;
+
+// What one awaited server request came to.
+template <class T>
+struct Reply {
+    std::shared_ptr<T> record;
+    std::optional<std::string> error;
+    bool faulted = false;
+};
+
+// Awaits the request that `send` makes with the error handler it is given; a fault (of the task
+// or of the facade itself) is caught, never thrown on.
+template <class T, class Send>
+engine::Task<Reply<T>> AwaitRequest(Send send) {
+    Reply<T> reply;
+    auto error = std::make_shared<std::optional<std::string>>();
+    APIManager::OnError onError = [error](const std::string& message) {
+        if (!*error) *error = message;
+    };
+    try {
+        engine::Task<std::shared_ptr<T>> task = send(onError);
+        reply.record = co_await task;
+    } catch (const std::exception& fault) {
+        engine::Debug::LogWarning(std::string(LOG_PREFIX) + "request faulted: " + fault.what());
+        reply.faulted = true;
+    }
+    reply.error = *error;
+    co_return reply;
+}
+
+// Waits, once per frame, until `ready` holds or `seconds` of real time have passed.
+engine::Routine WaitAtMost(std::function<bool()> ready, double seconds) {
+    const double deadline = engine::Time::realtimeSinceStartup() + seconds;
+    while (!ready() && engine::Time::realtimeSinceStartup() < deadline) co_await engine::NextFrame{};
+}
+
+}  // namespace
+
+WebGLTransactionPlatform::OperationGuard::~OperationGuard() {
+    if (auto self = platform.lock())
+        if (self->IsCurrent(id)) self->EndOperation();
+}
+
+WebGLTransactionPlatform::WebGLTransactionPlatform(engine::Ref<engine::Component> routineHost,
+                                                   AlienRarityStorage alienRarityStorage)
+    : TransactionPlatform(std::move(alienRarityStorage)), _routineHost(std::move(routineHost)) {}
+
+std::shared_ptr<WebGLTransactionPlatform> WebGLTransactionPlatform::Create(
+    engine::Ref<engine::Component> routineHost, AlienRarityStorage alienRarityStorage) {
+    std::shared_ptr<WebGLTransactionPlatform> platform(
+        new WebGLTransactionPlatform(std::move(routineHost), std::move(alienRarityStorage)));
+    platform->BindTransactionEvents();
+    return platform;
+}
+
+void WebGLTransactionPlatform::BindTransactionEvents() {
+    _addressSubscription =
+        engine::Subscription(TransactionEvents::OnReceivedUserAddress,
+                             [this](const std::string& address) { OnReceivedUserAddress(address); });
+    _hashSubscription =
+        engine::Subscription(TransactionEvents::OnReceivedTransactionHash,
+                             [this](const std::string& hash) { OnReceivedTransactionHash(hash); });
+    _errorSubscription =
+        engine::Subscription(TransactionEvents::OnReceivedTransactionError,
+                             [this](const std::string& error) { OnReceivedTransactionError(error); });
+}
+
+void WebGLTransactionPlatform::UnBindTransactionEvents() {
+    _addressSubscription.Reset();
+    _hashSubscription.Reset();
+    _errorSubscription.Reset();
+}
+
+void WebGLTransactionPlatform::Dispose() {
+    UnBindTransactionEvents();
+    RemoveSignatureListener();
+}
+
+// ------------------------------------------------------------------ page answers
+
+void WebGLTransactionPlatform::OnReceivedUserAddress(const std::string& address) {
+    _userAddress = address;
+    if (IsBusy() && !address.empty()) _operationAddress = address;
+}
+
+void WebGLTransactionPlatform::OnReceivedTransactionHash(const std::string& hash) { _transactionHash = hash; }
+
+void WebGLTransactionPlatform::OnReceivedTransactionError(const std::string&) {
+    if (_operation != Operation::Payment) return;
+    const TransactionType type = _operationType;
+    StopOperation();
+    TransactionEvents::OnTransactionFailedInvoke(type);
+}
+
+std::optional<std::string> WebGLTransactionPlatform::SignatureOf(const std::string& result) {
+    const auto comma = result.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    const auto next = result.find(',', comma + 1);
+    std::string piece =
+        result.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1);
+    piece = piece.substr(0, piece.find(' '));
+    if (piece.empty()) return std::nullopt;
+    return piece;
+}
+
+void WebGLTransactionPlatform::OnSignatureSuccess(const std::string& result) {
+    RemoveSignatureListener();
+    if (std::optional<std::string> signature = SignatureOf(result)) {
+        _signature = std::move(signature);
+    } else {
+        _signatureUnreadable = true;
+    }
+}
+
+void WebGLTransactionPlatform::RemoveSignatureListener() {
+    if (_signingBridge && _signatureListener)
+        _signingBridge->OnSignatureSuccess.Unsubscribe(*_signatureListener);
+    _signatureListener.reset();
+    _signingBridge = nullptr;
+}
+
+// ------------------------------------------------------------------ operation state
+
+void WebGLTransactionPlatform::ForgetPageAnswers() {
+    _userAddress.clear();
+    _transactionHash.clear();
+    _signature.reset();
+    _operationAddress.clear();
+    _signatureUnreadable = false;
+}
+
+void WebGLTransactionPlatform::EndOperation() {
+    _operation = Operation::None;
+    ++_operationId;
+    _awaitingHash = false;
+    _createTransactionRoutine = {};
+    _shopInvestmentRoutine = {};
+    RemoveSignatureListener();
+    ForgetPageAnswers();
+}
+
+void WebGLTransactionPlatform::StopOperation() {
+    // The routines hold the platform; it must outlive their frames going.
+    auto keep = shared_from_this();
+    const engine::RoutineHandle payment = _createTransactionRoutine;
+    const engine::RoutineHandle investment = _shopInvestmentRoutine;
+    EndOperation();
+    if (engine::Component* host = _routineHost.Get()) {
+        host->StopCoroutine(payment);
+        host->StopCoroutine(investment);
+    }
+}
+
+void WebGLTransactionPlatform::Fail(TransactionType type, const std::optional<std::string>& message) {
+    EndOperation();
+    if (message) StoreUi::ShowError(*message);
+    TransactionEvents::OnTransactionFailedInvoke(type);
+}
+
+bool WebGLTransactionPlatform::MayStart(TransactionType type) {
+    const char* refusal = nullptr;
+    engine::Component* host = _routineHost.Get();
+    if (IsBusy()) {
+        refusal = ERROR_WALLET_BUSY;
+    } else if (!host || !host->IsActiveAndEnabled() || !PlatformBridgeManager::Instance()) {
+        refusal = ERROR_WALLET_UNAVAILABLE;
+    }
+    if (!refusal) return true;
+    StoreUi::ShowError(refusal);
+    TransactionEvents::OnTransactionFailedInvoke(type);
+    return false;
+}
+
+void WebGLTransactionPlatform::ResetTransactionState() {
+    if (_operation == Operation::Payment && _awaitingHash) {
+        // The wallet may have paid: the payment goes on until its hash is stored.
+        _userAddress.clear();
+        _signature.reset();
+        return;
+    }
+    if (IsBusy()) {
+        const TransactionType type = _operationType;
+        StopOperation();
+        TransactionEvents::OnTransactionFailedInvoke(type);
+        return;
+    }
+    ForgetPageAnswers();
+}
+
+void WebGLTransactionPlatform::ClearUserAddress() { _userAddress.clear(); }
+
+// ------------------------------------------------------------------ wallet payment
+
+void WebGLTransactionPlatform::StartCreateTransaction(float price, TransactionType type, std::string alienUid,
+                                                      std::string eggUid, std::string shopItemUid,
+                                                      int multiplier) {
+    if (!MayStart(type)) return;
+    ForgetPageAnswers();
+    _operation = Operation::Payment;
+    _operationType = type;
+    _lastTransactionType = type;
+    _awaitingHash = false;
+    const std::uint64_t id = ++_operationId;
+    Payment payment{price, multiplier, type, std::move(alienUid), std::move(eggUid), std::move(shopItemUid)};
+    auto self = std::static_pointer_cast<WebGLTransactionPlatform>(shared_from_this());
+    engine::RoutineHandle handle =
+        _routineHost->StartCoroutine(CreateTransactionRoutine(self, std::move(payment), id));
+    if (!IsCurrent(id)) return;
+    if (handle.IsRunning()) {
+        _createTransactionRoutine = handle;
+    } else {
+        Fail(type, std::string(ERROR_WALLET_UNAVAILABLE));
+    }
+}
+
+engine::Routine WebGLTransactionPlatform::CreateTransactionRoutine(
+    std::shared_ptr<WebGLTransactionPlatform> self, Payment payment, std::uint64_t id) {
+    OperationGuard guard{self, id};
+    const TransactionType type = payment.type;
+    const std::string typeText = TransactionTypeConverter::WireText(type);
+    const std::optional<std::string> noPopup;
+
+    PlatformBridge* bridge = PlatformBridgeManager::Instance();
+    if (!bridge) {
+        Fail(type, std::string(ERROR_WALLET_UNAVAILABLE));
+        co_return;
+    }
+    bridge->RequestMakePayment(payment.price, payment.multiplier, typeText, payment.alienUid, payment.eggUid,
+                               payment.shopItemUid);
+    if (!IsCurrent(id)) co_return;
+    // Named: temporaries inside a co_await expression are not safe with this compiler.
+    engine::Routine addressWait =
+        WaitAtMost([this] { return !_operationAddress.empty(); }, PAGE_ANSWER_TIMEOUT_SECONDS);
+    co_await addressWait;
+    if (_operationAddress.empty()) {
+        Fail(type, std::string(ERROR_WALLET_TIMEOUT));
+        co_return;
+    }
+    const std::string address = _operationAddress;
+
+    auto sendWallet = [address](APIManager::OnError onError) {
+        return APIManager::PatchStoreUserWallet(address, nullptr, std::move(onError));
+    };
+    engine::Task<Reply<StoreUserWalletResponse>> walletTask =
+        AwaitRequest<StoreUserWalletResponse>(sendWallet);
+    const Reply<StoreUserWalletResponse> wallet = co_await walletTask;
+    if (wallet.error || wallet.faulted || !wallet.record) {
+        Fail(type, wallet.faulted ? noPopup : wallet.error);
+        co_return;
+    }
+
+    auto sendInit = [&payment, typeText](APIManager::OnError onError) {
+        return APIManager::PostInitTransactionRequest(typeText, payment.multiplier, payment.alienUid,
+                                                      payment.eggUid, payment.shopItemUid, nullptr,
+                                                      std::move(onError));
+    };
+    engine::Task<Reply<InitTransactionResponse>> initTask = AwaitRequest<InitTransactionResponse>(sendInit);
+    const Reply<InitTransactionResponse> init = co_await initTask;
+    if (init.error || init.faulted || !init.record) {
+        Fail(type, init.faulted ? noPopup : init.error);
+        co_return;
+    }
+    const std::string transactionUid = init.record->Uid.value_or("");
+
+    bridge = PlatformBridgeManager::Instance();
+    if (!bridge) {
+        Fail(type, std::string(ERROR_WALLET_UNAVAILABLE));
+        co_return;
+    }
+    // From here on the wallet may pay: only the hash or the page's error ends the wait.
+    _awaitingHash = true;
+    bridge->SendOnRetrievedTransactionUid();
+    if (!IsCurrent(id)) co_return;
+    co_await engine::WaitUntil([this] { return !_transactionHash.empty(); });
+    const std::string hash = _transactionHash;
+
+    auto sendHash = [transactionUid, hash](APIManager::OnError onError) {
+        return APIManager::PatchStoreTransactionHash(transactionUid, hash, nullptr, std::move(onError));
+    };
+    engine::Task<Reply<TransactionHashResponse>> storeTask = AwaitRequest<TransactionHashResponse>(sendHash);
+    const Reply<TransactionHashResponse> stored = co_await storeTask;
+    if (stored.error || stored.faulted || !stored.record) {
+        Fail(type, stored.faulted ? noPopup : stored.error);
+        co_return;
+    }
+
+    auto sendState = [transactionUid](APIManager::OnError onError) {
+        return APIManager::GetTransactionHash(transactionUid, nullptr, std::move(onError));
+    };
+    engine::Task<Reply<TransactionHashResponse>> stateTask = AwaitRequest<TransactionHashResponse>(sendState);
+    const Reply<TransactionHashResponse> state = co_await stateTask;
+    if (state.error || state.faulted || !state.record) {
+        Fail(type, state.faulted ? noPopup : state.error);
+        co_return;
+    }
+
+    const bool succeeded = state.record->ApprovedAt.has_value() && !state.record->FailedAt.has_value();
+    if (!succeeded) {
+        Fail(type, noPopup);
+        co_return;
+    }
+    EndOperation();
+    if (type == Type::TX_TYPE_COINS_PACK) RefreshUserDetails();
+    TransactionEvents::OnTransactionSucceededInvoke(type);
+}
+
+// ------------------------------------------------------------------ investment
+
+void WebGLTransactionPlatform::StartCreateInvestment(std::string itemUid, int amount) {
+    constexpr TransactionType type = Type::TX_TYPE_SHOP_ITEM;
+    if (!MayStart(type)) return;
+    ForgetPageAnswers();
+    _operation = Operation::Investment;
+    _operationType = type;
+    _awaitingHash = false;
+    const std::uint64_t id = ++_operationId;
+    auto self = std::static_pointer_cast<WebGLTransactionPlatform>(shared_from_this());
+    engine::RoutineHandle handle =
+        _routineHost->StartCoroutine(ShopItemInvestmentRoutine(self, std::move(itemUid), amount, id));
+    if (!IsCurrent(id)) return;
+    if (handle.IsRunning()) {
+        _shopInvestmentRoutine = handle;
+    } else {
+        Fail(type, std::string(ERROR_WALLET_UNAVAILABLE));
+    }
+}
+
+engine::Routine WebGLTransactionPlatform::ShopItemInvestmentRoutine(
+    std::shared_ptr<WebGLTransactionPlatform> self, std::string itemUid, int multiplier, std::uint64_t id) {
+    OperationGuard guard{self, id};
+    constexpr TransactionType type = Type::TX_TYPE_SHOP_ITEM;
+    const std::optional<std::string> noPopup;
+
+    PlatformBridge* bridge = PlatformBridgeManager::Instance();
+    if (!bridge) {
+        Fail(type, std::string(ERROR_WALLET_UNAVAILABLE));
+        co_return;
+    }
+    bridge->RequestUserAddress();
+    if (!IsCurrent(id)) co_return;
+    // Named: temporaries inside a co_await expression are not safe with this compiler.
+    engine::Routine addressWait =
+        WaitAtMost([this] { return !_operationAddress.empty(); }, PAGE_ANSWER_TIMEOUT_SECONDS);
+    co_await addressWait;
+    if (_operationAddress.empty()) {
+        Fail(type, std::string(ERROR_WALLET_TIMEOUT));
+        co_return;
+    }
+    const std::string address = _operationAddress;
+
+    // Remembered as the last type, as every shop-item payment is.
+    _lastTransactionType = type;
+    const std::string typeText = TransactionTypeConverter::WireText(type);
+    auto sendCreate = [address, typeText, multiplier, &itemUid](APIManager::OnError onError) {
+        return APIManager::CreateShopItemInvestment(address, typeText, multiplier, itemUid, nullptr,
+                                                    std::move(onError));
+    };
+    engine::Task<Reply<CreateShopItemInvestmentResponse>> createTask =
+        AwaitRequest<CreateShopItemInvestmentResponse>(sendCreate);
+    const Reply<CreateShopItemInvestmentResponse> created = co_await createTask;
+    if (created.error || created.faulted || !created.record) {
+        Fail(type, created.faulted ? noPopup : created.error);
+        co_return;
+    }
+    const std::string message = created.record->Message.value_or("");
+    const std::string investmentUid = created.record->Uid.value_or("");
+
+    bridge = PlatformBridgeManager::Instance();
+    if (!bridge) {
+        Fail(type, std::string(ERROR_WALLET_UNAVAILABLE));
+        co_return;
+    }
+    _signingBridge = bridge;
+    _signatureListener = bridge->OnSignatureSuccess.Subscribe(
+        [this](const std::string& result) { OnSignatureSuccess(result); });
+    bridge->GetCustomMessageSign(message);
+    if (!IsCurrent(id)) co_return;
+    engine::Routine signatureWait = WaitAtMost(
+        [this] { return _signature.has_value() || _signatureUnreadable; }, PAGE_ANSWER_TIMEOUT_SECONDS);
+    co_await signatureWait;
+    if (!_signature) {
+        Fail(type, std::string(_signatureUnreadable ? ERROR_SIGNATURE_UNREADABLE : ERROR_WALLET_TIMEOUT));
+        co_return;
+    }
+    const std::string signature = *_signature;
+
+    auto sendConfirm = [message, signature, investmentUid](APIManager::OnError onError) {
+        return APIManager::ConfirmShopItemInvestment(message, signature, investmentUid, nullptr,
+                                                     std::move(onError));
+    };
+    engine::Task<Reply<ConfirmShopItemInvestmentResponse>> confirmTask =
+        AwaitRequest<ConfirmShopItemInvestmentResponse>(sendConfirm);
+    const Reply<ConfirmShopItemInvestmentResponse> confirmed = co_await confirmTask;
+    if (confirmed.error || confirmed.faulted || !confirmed.record) {
+        Fail(type, confirmed.faulted ? noPopup : confirmed.error);
+        co_return;
+    }
+    EndOperation();
+    TransactionEvents::OnTransactionSucceededInvoke(type);
+}
+
+// ------------------------------------------------------------------ the contract
+
+void WebGLTransactionPlatform::PurchaseCurrencyItem(std::string itemUid, int multiplier, float price) {
+    StartCreateTransaction(price, Type::TX_TYPE_COINS_PACK, "", "", std::move(itemUid), multiplier);
+}
+
+void WebGLTransactionPlatform::PurchaseShopItem(std::string, std::string itemUid, int amount, float price) {
+    StartCreateTransaction(price, Type::TX_TYPE_SHOP_ITEM, "", "", std::move(itemUid), amount);
+}
+
+void WebGLTransactionPlatform::PurchaseShopItemWithKWLT(std::string itemUid, int amount) {
+    StartCreateInvestment(std::move(itemUid), amount);
+}
+
+void WebGLTransactionPlatform::PurchaseShopItemWithCurrency(std::string, std::string itemUid, int amount,
+                                                            float) {
+    if (itemUid.empty()) return;
+    constexpr TransactionType type = Type::TX_TYPE_SHOP_ITEM;
+    _lastTransactionType = type;
+    auto self = std::static_pointer_cast<WebGLTransactionPlatform>(shared_from_this());
+    APIManager::PurchaseShopItemWithCoins(
+        itemUid, TransactionTypeConverter::WireText(type), amount,
+        [self] {
+            TransactionEvents::OnTransactionSucceededInvoke(type);
+            self->RefreshUserDetails();
+        },
+        [](const std::string& message) {
+            TransactionEvents::OnTransactionFailedInvoke(type);
+            StoreUi::ShowError(message);
+        });
+}
+
+void WebGLTransactionPlatform::ReviveAlienPayment(std::string alienUid, float price, int multiplier) {
+    StartCreateTransaction(price, Type::TX_TYPE_ALIEN_REVIVE, std::move(alienUid), "", "", multiplier);
+}
+
+void WebGLTransactionPlatform::BuyIncubatorSlotPayment(float price) {
+    StartCreateTransaction(price, Type::TX_TYPE_INCUBATOR_SLOT, "", "", "", 1);
+}
+
+void WebGLTransactionPlatform::BoostEggHatchTimePayment(std::string eggUid, float price, int multiplier) {
+    StartCreateTransaction(price, Type::TX_TYPE_EGG_BOOST_TIME, "", std::move(eggUid), "", multiplier);
+}
+
+void WebGLTransactionPlatform::BuySeasonPassPayment(float price) {
+    StartCreateTransaction(price, Type::TX_TYPE_SEASON_PASS, "", "", "", 1);
+}
+
+void WebGLTransactionPlatform::BoostEggChancePayment(std::string eggUid, GlobalConstants::Alien alien,
+                                                     int chanceStepIncrease, float price) {
+    const GlobalConstants::AlienRarity rarity = _alienRarityStorage.GetRarity(alien);
+    if (rarity == GlobalConstants::AlienRarity::NONE) return;
+    auto found = EGG_BOOST_CHANCE_MAP.find(rarity);
+    const TransactionType type = found == EGG_BOOST_CHANCE_MAP.end() ? TransactionType{} : found->second;
+    StartCreateTransaction(price, type, "", std::move(eggUid), "", chanceStepIncrease);
+}
+
+void WebGLTransactionPlatform::PurchaseLuckyWheelSpin(std::function<void(const std::string&)>) {}
+
+engine::Task<void> WebGLTransactionPlatform::RefreshUserDetails() {
+    auto self = shared_from_this();
+    try {
+        auto details = APIManager::GetUserDetails(
+            [self](const std::shared_ptr<UserDetailsResponse>& reply) {
+                LocalDataStorage* storage = LocalDataStorage::Instance();
+                auto* player = storage ? storage->PlayerData.get() : nullptr;
+                if (player && player->GetPlayerOnboardData())
+                    player->GetPlayerOnboardData()->UpdateCoins(reply->Coins);
+                self->InvokeSuccessfulStoreTransactionEvent();
+            },
+            [](const std::string& message) { StoreUi::ShowError(message); });
+        co_await details;
+    } catch (const std::exception& error) {
+        engine::Debug::LogError(std::string(LOG_PREFIX) + "RefreshUserDetails: " + error.what());
+    }
+}
+
+// ------------------------------------------------------------------ prices
+
+TransactionPlatform::PriceTask<DynamicTimePriceResponse> WebGLTransactionPlatform::GetAlienRevivePrice(
+    std::string alienId, int, OnResult<DynamicTimePriceResponse> onSuccess, OnError onError) {
+    return APIManager::GetAlienRevivePrice(std::move(alienId), std::move(onSuccess), std::move(onError));
+}
+
+TransactionPlatform::PriceTask<EggChancePriceResponse> WebGLTransactionPlatform::GetEggChancePrice(
+    std::string eggId, int, OnResult<EggChancePriceResponse> onSuccess, OnError onError) {
+    return APIManager::GetEggChancePrice(std::move(eggId), std::move(onSuccess), std::move(onError));
+}
+
+TransactionPlatform::PriceTask<DynamicTimePriceResponse> WebGLTransactionPlatform::GetEggTimePrice(
+    std::string eggId, int, OnResult<DynamicTimePriceResponse> onSuccess, OnError onError) {
+    return APIManager::GetEggTimePrice(std::move(eggId), std::move(onSuccess), std::move(onError));
+}
+
+TransactionPlatform::PriceTask<PriceResponse> WebGLTransactionPlatform::GetIncubatorSlotPrice(
+    OnResult<PriceResponse> onSuccess, OnError onError) {
+    return APIManager::GetIncubatorSlotPrice(std::move(onSuccess), std::move(onError));
+}
+
+TransactionPlatform::PriceTask<PriceResponse> WebGLTransactionPlatform::GetSeasonPassPrice(
+    OnResult<PriceResponse> onSuccess, OnError onError) {
+    return APIManager::GetSeasonPassPrice(std::move(onSuccess), std::move(onError));
+}
+
+TransactionPlatform::PriceTask<PriceResponse> WebGLTransactionPlatform::GetLuckyWheelPrice(
+    OnResult<PriceResponse>, OnError) {
+    auto price = std::make_shared<PriceResponse>();
+    price->Price = LUCKY_WHEEL_PRICE;
+    return PriceTask<PriceResponse>::FromResult(std::move(price));
+}
+
+TransactionPlatform::PriceTask<PriceResponse> WebGLTransactionPlatform::GetLootboxPrice(
+    const ShopItem& shopItem, OnResult<PriceResponse>, OnError) {
+    auto price = std::make_shared<PriceResponse>();
+    price->Price = static_cast<float>(shopItem.Price);
+    return PriceTask<PriceResponse>::FromResult(std::move(price));
+}
+
+}  // namespace vxc

@@ -1,0 +1,226 @@
+// The client's main job as a user starts it: vxc plays a script of steps through the screens
+// against the development server, printing the screen after each step.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/DevServerProcess.h"
+#include "core/persistence/RefreshTokenData.h"
+#include "core/persistence/SecureStorage.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/ManualClock.h"
+#include "platform/credentials/FileCredentialStore.h"
+
+namespace vxc {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vxc-session-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        _root = pattern;
+        _data = _root / "data";
+    }
+    void TearDown() override {
+        _server.Stop();
+        std::error_code ec;
+        fs::remove_all(_root, ec);
+    }
+
+    // vxc as a user starts it, with no terminal on its input.
+    Outcome Play(const fs::path& script, const std::vector<std::string>& arguments = {}) const {
+        std::string command = std::string("'") + VXC_APP_PATH + "' --data-dir '" + _data.string() +
+                              "' --play '" + script.string() + "'";
+        for (const auto& argument : arguments) command += " '" + argument + "'";
+        command += " </dev/null >'" + (_root / "out").string() + "' 2>'" + (_root / "err").string() + "'";
+        const int status = std::system(command.c_str());
+        Outcome run;
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = ReadAll(_root / "out");
+        run.err = ReadAll(_root / "err");
+        return run;
+    }
+    fs::path Script(const std::string& text) const {
+        std::ofstream(_root / "script.txt") << text;
+        return _root / "script.txt";
+    }
+
+    // The development server as vxc starts it, for a test that talks to it as well.
+    void StartServer() {
+        std::string error;
+        ASSERT_TRUE(_server.Start(fs::path(VXC_APP_PATH).parent_path() / app::DevServerProcess::EXECUTABLE_NAME,
+                                  {"--control", "--durations", R"({"heal_seconds":5,"incubation_seconds":5})",
+                                   "--settings", R"({"starting_eggs_hatching_chance":100})"},
+                                  _root / "devserver.log", error))
+            << error;
+    }
+    Json Call(const std::string& method, const std::string& path, const Json& body = Json::object()) {
+        httplib::Client client(_server.address());
+        httplib::Headers headers;
+        if (!_access.empty()) headers.emplace("Authorization", "Bearer " + _access);
+        httplib::Result reply = method == "GET"     ? client.Get(path.c_str(), headers)
+                                : method == "PATCH" ? client.Patch(path.c_str(), headers, body.dump(),
+                                                                   "application/json")
+                                                    : client.Post(path.c_str(), headers, body.dump(),
+                                                                  "application/json");
+        EXPECT_TRUE(reply && reply->status == 200)
+            << method << " " << path << ": " << (reply ? reply->body : "no answer");
+        return reply ? Json::parse(reply->body, nullptr, false) : Json();
+    }
+
+    // An onboarded account of the server, stored on the device as a signed-in player's is.
+    void StoreOnboardedAccount(const std::string& email) {
+        Call("POST", "/user/email/register/request/", {{"email", email}});
+        const std::string code = Call("GET", "/control/mailbox?email=" + email).value("code", "");
+        const Json account = Call("POST", "/user/email/register/",
+                                  {{"email", email}, {"code_candidate", code}, {"password", "a-password-1"}});
+        _access = account.value("access", "");
+        Call("PATCH", "/user/username/", {{"username", "Ann"}});
+        Call("PATCH", "/user/region/", {{"region", "EUROPE"}});
+        Call("POST", "/matches/aliens/onboarding/save/", {{"alien", "gatear"}});
+        Call("PATCH", "/user/onboarded/", {{"onboarded", true}});
+
+        fs::create_directories(_data);
+        fs::permissions(_data, fs::perms::owner_all);
+        const fs::path before = engine::Application::PersistentDataPath();
+        engine::Application::SetPersistentDataPath(_data);
+        {
+            engine::Engine engine(std::make_unique<engine::ManualClock>(0.02));
+            SecureStorage::Set(std::make_unique<platform::credentials::FileCredentialStore>(
+                _data / platform::credentials::FileCredentialStore::FILE_NAME));
+            RefreshTokenData::SaveRefreshTokenData({account.value("refresh", "")});
+            SecureStorage::Set(nullptr);
+        }
+        engine::Application::SetPersistentDataPath(before);
+    }
+
+    fs::path _root;
+    fs::path _data;
+    app::DevServerProcess _server;
+    std::string _access;
+};
+
+TEST_F(SessionTest, TheShippedSessionPlaysToItsEndWithEachMilestoneOnScreen) {
+    const Outcome run = Play(VXC_SESSION_SCRIPT);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    for (const char* milestone : {"LOG IN WITH E-MAIL", "vxc: the session played to its end"})
+        EXPECT_NE(run.out.find(milestone), std::string::npos) << milestone << "\n" << run.out;
+    EXPECT_TRUE(fs::exists(_data / "vxc-devserver.log")) << "the server it started logged beside the data";
+}
+
+TEST_F(SessionTest, AStepThatTimesOutShowsTheScreenAndEndsTheRunWithAFailure) {
+    const Outcome run = Play(Script("wait screen Canvas/Spawn/AuthScreen/LoginOptions 30\n"
+                                    "wait text \"no such thing\" 1\n"
+                                    "dump\n"));
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    const auto failed = run.out.find("> wait text \"no such thing\" 1: FAILED (line 2): not shown within 1 s; "
+                                     "the screen shows:\n");
+    ASSERT_NE(failed, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("CREATE ACCOUNT", failed), std::string::npos) << "what the screen shows";
+    EXPECT_EQ(run.out.find("> dump"), std::string::npos) << "nothing runs after the failed step";
+
+    EXPECT_EQ(Play(Script("press\n")).exitCode, 1) << "a malformed script plays nothing";
+    EXPECT_EQ(Play(_root / "missing.txt").exitCode, 1);
+}
+
+// Against a server named on the command line: a stored account signs in, buys, hatches, reads the
+// leaderboard and signs out; the route the server fails once shows the player its error popup and
+// the retry goes through.
+TEST_F(SessionTest, AReturningPlayersSessionGoesOnPastAFailedRouteToItsEnd) {
+    StartServer();
+    StoreOnboardedAccount("ann@example.test");
+    const std::string egg = Call("GET", "/matches/eggs/")["eggs_available"][0].value("uid", "");
+    Call("POST", "/control/fail", {{"route", "PATCH /matches/eggs/" + egg + "/"}, {"status", 503}, {"times", 1}});
+
+    const Outcome run = Play(fs::path(VXC_TEST_SESSIONS) / "returning.txt", {"--server", _server.address()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    for (const char* milestone :
+         {"Logged in as: Ann", "CoinsAmount | Text \"560\"",
+          "ErrorPopup\n        Text | Text \"[AlienInventoryService] StartIncubating: Request failed with HTTP status 503\"",
+          "GATEAR HATCHED", "MY POSITION: #", "vxc: the session played to its end"})
+        EXPECT_NE(run.out.find(milestone), std::string::npos) << milestone << "\n" << run.out;
+    EXPECT_FALSE(fs::exists(_data / "vxc-devserver.log")) << "no server of its own started";
+
+    // Nothing lost: the server holds the purchase and the hatched alien.
+    EXPECT_EQ(Call("GET", "/user/detail/").value("coins", 0), 560);
+    EXPECT_EQ(Call("GET", "/matches/aliens/")["owned_aliens"].size(), 2u);
+}
+
+// Reads what the terminal shows until `text` appears, the program ends or `seconds` pass.
+bool ReadUntil(int terminal, std::string& shown, const std::string& text, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (text.empty() || shown.find(text) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
+        if (left.count() <= 0) return text.empty();
+        pollfd ready{terminal, POLLIN, 0};
+        if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
+        char buffer[4096];
+        const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+        if (got <= 0) return false;  // the program ended
+        shown.append(buffer, static_cast<std::size_t>(got));
+    }
+    return true;
+}
+
+TEST_F(SessionTest, ATerminalTakesStepsTypedByHandWhileTheFramesGoOn) {
+    int terminal = -1;
+    const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::execl(VXC_APP_PATH, VXC_APP_PATH, "--data-dir", _data.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::string shown;
+    ASSERT_TRUE(ReadUntil(terminal, shown, "playing by hand", 30)) << shown;
+    // Nothing typed for a while: the frames go on all the same, so the sign-in screen comes.
+    ReadUntil(terminal, shown, "", 2);
+    const std::string typed = "dump\n";
+    ASSERT_EQ(::write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    EXPECT_TRUE(ReadUntil(terminal, shown, "CREATE ACCOUNT", 30)) << shown;
+    const std::string more = "press Canvas/Spawn/AuthScreen/LoginOptions/Nothing 1\nquit\n";
+    ASSERT_EQ(::write(terminal, more.data(), more.size()), static_cast<ssize_t>(more.size()));
+    ReadUntil(terminal, shown, "\x01", 30);  // to the end of the output
+    EXPECT_NE(shown.find("FAILED"), std::string::npos) << "a step that fails by hand says so:\n" << shown;
+    ::close(terminal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "quit ends the run: " << status;
+}
+
+}  // namespace
+}  // namespace vxc

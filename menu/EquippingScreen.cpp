@@ -55,7 +55,7 @@ void EquippingScreen::SetWidgets(const Widgets& widgets) {
     _pickAlienButtonText = widgets.pickAlienButtonText;
 }
 
-const std::vector<BattleArenaAlienSlot*> EquippingScreen::Slots() const {
+std::vector<BattleArenaAlienSlot*> EquippingScreen::Slots() const {
     std::vector<BattleArenaAlienSlot*> slots;
     for (const auto& slot : _alienSlots)
         if (slot) slots.push_back(slot.Get());

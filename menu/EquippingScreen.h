@@ -76,7 +76,7 @@ public:
     void OnMatchDataChanged(const std::shared_ptr<MatchData>& data);
     void OnMatchResultDataChanged(const std::shared_ptr<MatchResultData>& data);
 
-    const std::vector<BattleArenaAlienSlot*> Slots() const;
+    std::vector<BattleArenaAlienSlot*> Slots() const;
     BattleArenaAlienSlot* CurrentSlot() const { return _currentSlot.Get(); }
 
     static void RegisterTemplates();

@@ -119,10 +119,10 @@ protected:
                 const std::string& opponent = "Bob") {
         WriteDoc(std::move(fields), challenger, opponent);
         FirestoreManager::Instance()->StartListening("matches", "m1");
-        engine().RunUntil([] { return MatchFlow_Uid() == "m1"; }, 200);
+        engine().RunUntil([] { return CurrentMatchUid() == "m1"; }, 200);
         engine().RunFrames(2);
     }
-    static std::string MatchFlow_Uid() { return LocalDataStorage::Instance()->CachedAPIData->MatchUid; }
+    static std::string CurrentMatchUid() { return LocalDataStorage::Instance()->CachedAPIData->MatchUid; }
 
     // Opens the kind on the canvas, as a screen that hands over does.
     static void Open(GameScreenType type) { ScreenEvents::OnGameScreenOpenedInvoke(type); }

@@ -2,7 +2,7 @@
 // The client's scenes as this headless build has them: the splash scene plays the pictures and
 // takes the hosting page's refresh token; the boot scene holds the managers, whose start-up moves
 // on to the menu scene; the menu scene shows its canvas, which makes the screens, hosts the popups
-// and signs the player in; the combat scenes carry a plain canvas for their popups.
+// and signs the player in; the combat scenes play a match on screen (combat/CombatScenes.h).
 //
 // The boot scene's managers, in creation order: LocalDataStorage (the stored settings first),
 // ScreenManager, AudioManager, PlatformBridgeManager with the phone bridge, WebViewSignInManager,

@@ -11,6 +11,7 @@
 #include "combat/CombatSceneExit.h"
 #include "combat/CombatSceneManager.h"
 #include "combat/CombatScenes.h"
+#include "combat/MatchResultFetch.h"
 #include "combat/SurrenderPopup.h"
 #include "core/flow/LoadSceneManager.h"
 #include "engine/SceneManager.h"
@@ -61,6 +62,15 @@ protected:
             },
             500))
             << engine::UI::Dump();
+    }
+
+    // Runs until the scene's result fetch, with the refreshes of the player's records that
+    // follow it, has ended, so that nothing of it is still on its way when the engine goes.
+    bool AwaitResultFetch() {
+        auto* fetch = engine::UI::TryFind<MatchResultFetch>(CombatScenes::MAIN_OBJECT);
+        if (!fetch || !fetch->HasStarted()) return false;
+        auto task = fetch->Fetch();
+        return engine().RunUntil([&] { return task.IsDone(); }, 5000);
     }
 
     static bool Loaded(const char* scene) { return engine::SceneManager::GetSceneByName(scene).isLoaded(); }

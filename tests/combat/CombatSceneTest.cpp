@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/CombatVisualsController.h"
 #include "combat/TutorialManager.h"
 #include "core/records/AlienData.h"
 #include "tests/combat/CombatSceneFixture.h"
@@ -98,8 +99,17 @@ TEST_P(CombatSceneRoutingTest, StartUpRoutesTheScene) {
         EXPECT_EQ(Engine()->Match()->IsPlayerOne(), true);
         EXPECT_EQ(TutorialManager::Instance()->IsTutorialEnabled, row.tutorial);
         EXPECT_EQ(Engine()->Match() == Live(), !row.tutorial) << "the live record, or the tutorial's own";
+        if (row.tutorial) {
+            // The combat overlay first, as the combat tutorial has not been played.
+            TutorialPlayer* overlay = TutorialManager::Instance()->CurrentTutorial();
+            ASSERT_NE(overlay, nullptr);
+            EXPECT_EQ(overlay->TutorialID, TutorialID::Combat);
+        }
     }
     EXPECT_EQ(ResultPopups(), row.resultPopups);
+    if (!row.requests.empty() && row.requests.front() == GET_RESULT) {
+        EXPECT_TRUE(AwaitResultFetch());
+    }
     if (!row.error) {
         engine().RunFor(3);
         EXPECT_TRUE(Loaded(scene)) << "stays in the scene";
@@ -113,10 +123,38 @@ TEST_P(CombatSceneRoutingTest, StartUpRoutesTheScene) {
         EXPECT_EQ(PopupTexts().size(), 1u);
         EXPECT_EQ(MatchRequests(), std::vector<std::string>{GET_RESULT});
     }
-    engine().RunFor(1.9);
+    // The frames run since the popup showed already moved the clock a little: leave a margin.
+    engine().RunFor(1.5);
     EXPECT_TRUE(Loaded(scene)) << "the error shows for 2 s first";
-    engine().RunFor(0.2);
+    engine().RunFor(0.6);
     EXPECT_TRUE(BackInTheMenu(scene));
+}
+
+// The engine, the visuals and the start-up each leave on their own failure; the scene makes one
+// transition of them, the tutorial scene's own.
+TEST_F(CombatSceneFixture, EveryCallerLeavesTheTutorialSceneThroughItsOneExit) {
+    SignInAs(CHALLENGER, "p1");
+    auto aliens = std::make_shared<AlienData>();
+    aliens->Aliens.emplace_back().AlienUID = "a1";
+    Storage().PlayerData->SetAlienData(aliens);
+    _server.Script("GET", "/matches/alien/a1/",
+                   Reply(200, R"({"name":"Yomamma","health":120,"alien_uid":"a1"})"));
+    Enter(true);
+    int menuLoads = 0;
+    engine::Subscription loads(SceneLoader::OnSceneLoadDone, [&](SceneLoader::Scenes scene) {
+        if (scene == SceneLoader::Scenes::MenuScene_Mobile) ++menuLoads;
+    });
+    auto& main = UI::FindObject(CombatScenes::MAIN_OBJECT);
+    main.GetComponent<CombatEngine>()->OnError("engine");
+    engine().RunFor(1.0);
+    main.GetComponent<CombatVisualsController>()->OnError("visuals");
+    main.GetComponent<CombatSceneManager>()->OnError("start-up");
+    EXPECT_EQ(PopupTexts(), (std::vector<std::string>{"engine", "visuals", "start-up"}));
+    engine().RunFor(1.1);  // the engine's 2 s are up
+    EXPECT_TRUE(BackInTheMenu(TUTORIAL_SCENE));
+    engine().RunFor(3);
+    EXPECT_EQ(menuLoads, 1);
+    EXPECT_FALSE(Loaded(COMBAT_SCENE));
 }
 
 Route Make(std::string name, const std::function<void(Route&)>& set) {

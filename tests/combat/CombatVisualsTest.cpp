@@ -157,6 +157,7 @@ TEST_F(CombatVisualsTest, AWholeLiveMatchPlayedThroughTheScene) {
         if (request == std::string("GET ") + RESULT) results.push_back(request);
     }
     EXPECT_EQ(results.size(), 1u);
+    EXPECT_TRUE(AwaitResultFetch());
     ASSERT_TRUE(UI::Click(std::string(POPUP) + "CloseButton"));
     EXPECT_TRUE(BackInTheMenu());
 }
@@ -208,6 +209,17 @@ TEST_F(CombatVisualsTest, TheHudButtonsOpenTheSurrenderConfirmationAndTheAlienDe
     ASSERT_TRUE(UI::Click("Canvas/Spawn/ConfirmSurrender/ConfirmButton"));
     ASSERT_TRUE(WaitForMatchRequests(1));
     EXPECT_EQ(MatchRequests(), std::vector<std::string>{"POST /matches/m1/surrender/"});
+}
+
+TEST_F(CombatVisualsTest, ARecordWithoutTheOpponentsNameIsOverAlready) {
+    _server.Script("GET", RESULT, Reply(200, R"({"won":false,"surrender":false})"));
+    Follow(CHALLENGER, {{"name_opponent", ""}});
+    Enter();
+    ASSERT_TRUE(engine().RunUntil([] { return ResultPopups() == 1; }, 100));
+    EXPECT_EQ(MatchRequests(), std::vector<std::string>{std::string("GET ") + RESULT});
+    EXPECT_EQ(Read("MyInfoPanel/PlayerName").size(), 0u) << "no scene set-up";
+    EXPECT_EQ(Renderer("ChallengerAlien").enabled(), false);
+    EXPECT_TRUE(AwaitResultFetch());
 }
 
 TEST_F(CombatVisualsTest, MissingPicturesAndAliensShowEmpty) {
@@ -280,6 +292,7 @@ TEST_F(CombatVisualsTest, ASurrenderDuringTheMatchFetchesOnceAndShowsOnePopup) {
     EXPECT_EQ(ResultPopups(), 1);
     EXPECT_EQ(MatchRequests(), std::vector<std::string>{std::string("GET ") + RESULT});
     EXPECT_FLOAT_EQ(UI::FindObject("Canvas/Spawn/SurrenderPopup").transform().localScale().x, 0.7f);
+    EXPECT_TRUE(AwaitResultFetch());
     ASSERT_TRUE(UI::Click(std::string(POPUP) + "CloseButton"));
     EXPECT_TRUE(UI::Find<CombatSceneExit>(CombatScenes::MAIN_OBJECT).HasLeft());
     EXPECT_TRUE(BackInTheMenu());

@@ -66,7 +66,8 @@ constexpr const char* STEPS_HELP =
 constexpr const char* DEVSERVER_LOG = "vxc-devserver.log";
 // Long waits of the development server cut short so that a session sees them end, and a new
 // player's first egg sure to hatch.
-constexpr const char* DEVSERVER_DURATIONS = R"({"heal_seconds":5,"incubation_seconds":5})";
+constexpr const char* DEVSERVER_DURATIONS =
+    R"({"heal_seconds":5,"incubation_seconds":5,"opponent_think_ms":200,"attack_dwell_ms":1500})";
 constexpr const char* DEVSERVER_SETTINGS = R"({"starting_eggs_hatching_chance":100})";
 
 struct Options {

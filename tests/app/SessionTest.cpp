@@ -219,11 +219,15 @@ TEST_F(SessionTest, ATerminalTakesStepsTypedByHandWhileTheFramesGoOn) {
     }
     std::string shown;
     ASSERT_TRUE(ReadUntil(terminal, shown, "playing by hand", 30)) << shown;
-    // Nothing typed for a while: the frames go on all the same, so the sign-in screen comes.
-    ReadUntil(terminal, shown, "", 2);
-    const std::string typed = "dump\n";
-    ASSERT_EQ(::write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-    EXPECT_TRUE(ReadUntil(terminal, shown, "CREATE ACCOUNT", 30)) << shown;
+    // Only dumps are typed, which run no frame: the sign-in screen comes because the frames go on
+    // while nothing is typed.
+    bool signInShown = false;
+    for (int i = 0; i < 30 && !signInShown; ++i) {
+        const std::string typed = "dump\n";
+        ASSERT_EQ(::write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        signInShown = ReadUntil(terminal, shown, "CREATE ACCOUNT", 2);
+    }
+    EXPECT_TRUE(signInShown) << shown;
     const std::string more = "press Canvas/Spawn/AuthScreen/LoginOptions/Nothing 1\nquit\n";
     ASSERT_EQ(::write(terminal, more.data(), more.size()), static_cast<ssize_t>(more.size()));
     ReadUntil(terminal, shown, "\x01", 30);  // to the end of the output

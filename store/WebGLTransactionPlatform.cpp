@@ -4,7 +4,6 @@
 
 #include "client/api/APIManager.h"
 #include "core/bridge/PlatformBridgeManager.h"
-#include "core/state/LocalDataStorage.h"
 #include "core/state/TransactionEvents.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -61,7 +60,7 @@ WebGLTransactionPlatform::OperationGuard::~OperationGuard() {
 
 WebGLTransactionPlatform::WebGLTransactionPlatform(engine::Ref<engine::Component> routineHost,
                                                    AlienRarityStorage alienRarityStorage)
-    : TransactionPlatform(std::move(alienRarityStorage)), _routineHost(std::move(routineHost)) {}
+    : ServerTransactionPlatform(std::move(alienRarityStorage)), _routineHost(std::move(routineHost)) {}
 
 std::shared_ptr<WebGLTransactionPlatform> WebGLTransactionPlatform::Create(
     engine::Ref<engine::Component> routineHost, AlienRarityStorage alienRarityStorage) {
@@ -436,17 +435,8 @@ void WebGLTransactionPlatform::PurchaseShopItemWithCurrency(std::string, std::st
     if (itemUid.empty()) return;
     constexpr TransactionType type = Type::TX_TYPE_SHOP_ITEM;
     _lastTransactionType = type;
-    auto self = std::static_pointer_cast<WebGLTransactionPlatform>(shared_from_this());
-    APIManager::PurchaseShopItemWithCoins(
-        itemUid, TransactionTypeConverter::WireText(type), amount,
-        [self] {
-            TransactionEvents::OnTransactionSucceededInvoke(type);
-            self->RefreshUserDetails();
-        },
-        [](const std::string& message) {
-            TransactionEvents::OnTransactionFailedInvoke(type);
-            StoreUi::ShowError(message);
-        });
+    APIManager::PurchaseShopItemWithCoins(itemUid, TransactionTypeConverter::WireText(type), amount,
+                                          SuccessHandler(type), ErrorHandler(type));
 }
 
 void WebGLTransactionPlatform::ReviveAlienPayment(std::string alienUid, float price, int multiplier) {
@@ -476,50 +466,7 @@ void WebGLTransactionPlatform::BoostEggChancePayment(std::string eggUid, GlobalC
 
 void WebGLTransactionPlatform::PurchaseLuckyWheelSpin(std::function<void(const std::string&)>) {}
 
-engine::Task<void> WebGLTransactionPlatform::RefreshUserDetails() {
-    auto self = shared_from_this();
-    try {
-        auto details = APIManager::GetUserDetails(
-            [self](const std::shared_ptr<UserDetailsResponse>& reply) {
-                LocalDataStorage* storage = LocalDataStorage::Instance();
-                auto* player = storage ? storage->PlayerData.get() : nullptr;
-                if (player && player->GetPlayerOnboardData())
-                    player->GetPlayerOnboardData()->UpdateCoins(reply->Coins);
-                self->InvokeSuccessfulStoreTransactionEvent();
-            },
-            [](const std::string& message) { StoreUi::ShowError(message); });
-        co_await details;
-    } catch (const std::exception& error) {
-        engine::Debug::LogError(std::string(LOG_PREFIX) + "RefreshUserDetails: " + error.what());
-    }
-}
-
 // ------------------------------------------------------------------ prices
-
-TransactionPlatform::PriceTask<DynamicTimePriceResponse> WebGLTransactionPlatform::GetAlienRevivePrice(
-    std::string alienId, int, OnResult<DynamicTimePriceResponse> onSuccess, OnError onError) {
-    return APIManager::GetAlienRevivePrice(std::move(alienId), std::move(onSuccess), std::move(onError));
-}
-
-TransactionPlatform::PriceTask<EggChancePriceResponse> WebGLTransactionPlatform::GetEggChancePrice(
-    std::string eggId, int, OnResult<EggChancePriceResponse> onSuccess, OnError onError) {
-    return APIManager::GetEggChancePrice(std::move(eggId), std::move(onSuccess), std::move(onError));
-}
-
-TransactionPlatform::PriceTask<DynamicTimePriceResponse> WebGLTransactionPlatform::GetEggTimePrice(
-    std::string eggId, int, OnResult<DynamicTimePriceResponse> onSuccess, OnError onError) {
-    return APIManager::GetEggTimePrice(std::move(eggId), std::move(onSuccess), std::move(onError));
-}
-
-TransactionPlatform::PriceTask<PriceResponse> WebGLTransactionPlatform::GetIncubatorSlotPrice(
-    OnResult<PriceResponse> onSuccess, OnError onError) {
-    return APIManager::GetIncubatorSlotPrice(std::move(onSuccess), std::move(onError));
-}
-
-TransactionPlatform::PriceTask<PriceResponse> WebGLTransactionPlatform::GetSeasonPassPrice(
-    OnResult<PriceResponse> onSuccess, OnError onError) {
-    return APIManager::GetSeasonPassPrice(std::move(onSuccess), std::move(onError));
-}
 
 TransactionPlatform::PriceTask<PriceResponse> WebGLTransactionPlatform::GetLuckyWheelPrice(
     OnResult<PriceResponse>, OnError) {

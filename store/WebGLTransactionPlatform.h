@@ -47,13 +47,13 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Task.h"
-#include "store/TransactionPlatform.h"
+#include "store/ServerTransactionPlatform.h"
 
 namespace vxc {
 
 class PlatformBridge;
 
-class WebGLTransactionPlatform : public TransactionPlatform {
+class WebGLTransactionPlatform : public ServerTransactionPlatform {
 public:
     static constexpr double PAGE_ANSWER_TIMEOUT_SECONDS = 120.0;
     static constexpr float LUCKY_WHEEL_PRICE = 50.0f;
@@ -84,19 +84,6 @@ public:
     void PurchaseLuckyWheelSpin(std::function<void(const std::string&)> onSuccess) override;
     void ResetTransactionState() override;
     void ClearUserAddress() override;
-    PriceTask<DynamicTimePriceResponse> GetAlienRevivePrice(
-        std::string alienId, int timeStepIncrease, OnResult<DynamicTimePriceResponse> onSuccess = nullptr,
-        OnError onError = nullptr) override;
-    PriceTask<EggChancePriceResponse> GetEggChancePrice(std::string eggId, int chanceStepIncrease,
-                                                        OnResult<EggChancePriceResponse> onSuccess = nullptr,
-                                                        OnError onError = nullptr) override;
-    PriceTask<DynamicTimePriceResponse> GetEggTimePrice(
-        std::string eggId, int timeStepIncrease, OnResult<DynamicTimePriceResponse> onSuccess = nullptr,
-        OnError onError = nullptr) override;
-    PriceTask<PriceResponse> GetIncubatorSlotPrice(OnResult<PriceResponse> onSuccess = nullptr,
-                                                   OnError onError = nullptr) override;
-    PriceTask<PriceResponse> GetSeasonPassPrice(OnResult<PriceResponse> onSuccess = nullptr,
-                                                OnError onError = nullptr) override;
     PriceTask<PriceResponse> GetLuckyWheelPrice(OnResult<PriceResponse> onSuccess = nullptr,
                                                 OnError onError = nullptr) override;
     PriceTask<PriceResponse> GetLootboxPrice(const ShopItem& shopItem,
@@ -166,8 +153,6 @@ private:
     void Fail(TransactionType type, const std::optional<std::string>& message);
     void ForgetPageAnswers();
     void RemoveSignatureListener();
-
-    engine::Task<void> RefreshUserDetails();
 
     engine::Ref<engine::Component> _routineHost;
     engine::RoutineHandle _createTransactionRoutine;

@@ -145,6 +145,14 @@ private:
                                               std::string itemUid, int multiplier, std::uint64_t id);
 
     bool IsCurrent(std::uint64_t id) const { return _operationId == id && _operation != Operation::None; }
+    // Asks the page through the bridge; false when the operation is over: the bridge cannot be
+    // reached (the operation then fails with ERROR_WALLET_UNAVAILABLE) or the asking ended it.
+    bool AskPage(TransactionType type, std::uint64_t id, const std::function<void(PlatformBridge&)>& ask);
+    // Waits for the page's address, PAGE_ANSWER_TIMEOUT_SECONDS at most.
+    engine::Routine WaitForAddress();
+    // The address the operation received; none, and the operation failed with
+    // ERROR_WALLET_TIMEOUT, when none came.
+    std::optional<std::string> ReceivedAddress(TransactionType type);
     // Ends the running operation from inside its routine: state forgotten, nothing stopped.
     void EndOperation();
     // Ends it from outside: its routine stopped too.

@@ -1,5 +1,6 @@
 #include "account/AccountTemplates.h"
 
+#include "account/AccountLinkScreen.h"
 #include "account/AuthScreen.h"
 #include "account/ChangePasswordPopup.h"
 #include "account/EmailVerificationPopup.h"
@@ -12,6 +13,7 @@ void AccountTemplates::Register() {
     EmailVerificationPopup::RegisterTemplate();
     ForgotPasswordPopup::RegisterTemplate();
     ChangePasswordPopup::RegisterTemplate();
+    AccountLinkScreen::RegisterTemplate();
 }
 
 }  // namespace vxc

@@ -23,6 +23,7 @@
 #include "core/common/GlobalConstants.h"
 #include "core/records/MatchResultData.h"
 #include "core/screens/ExitCombatPopupInfo.h"
+#include "core/screens/IMatchResultPopup.h"
 #include "core/screens/Popup.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -34,7 +35,7 @@
 
 namespace vxc {
 
-class SurrenderPopup : public Popup {
+class SurrenderPopup : public Popup, public IMatchResultPopup {
 public:
     static constexpr char TEMPLATE_NAME[] = "SurrenderPopup";
     static constexpr char TASK_ROW_TEMPLATE_NAME[] = "SurrenderPopupTask";
@@ -68,7 +69,8 @@ public:
     void SetWidgets(const Widgets& widgets);
     void SetColors(engine::Color colorWon, engine::Color colorLost);
 
-    void Init();
+    void Init() override;
+    void Close() override { Popup::Close(); }
     void SetMainTexts(GlobalConstants::ExitCombatPopupReason exitCombatPopupReason);
     void SetTexts(GlobalConstants::ExitCombatPopupReason exitCombatPopupReason) {
         SetMainTexts(exitCombatPopupReason);

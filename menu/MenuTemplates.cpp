@@ -1,8 +1,14 @@
 #include "menu/MenuTemplates.h"
 
+#include "menu/AcceptGameScreen.h"
+#include "menu/AvailableAliensScreen.h"
+#include "menu/BattleArenaAlienSlot.h"
+#include "menu/ChooseModeScreen.h"
+#include "menu/EquippingScreen.h"
 #include "menu/MainMenuScreen.h"
 #include "menu/MatchmakingScreen.h"
 #include "menu/MenuCanvasController.h"
+#include "menu/WaitingForOpponentScreen.h"
 #include "menu/TooLongInQueuePopup.h"
 
 namespace vxc {
@@ -12,6 +18,12 @@ void MenuTemplates::Register() {
     MainMenuScreen::RegisterTemplate();
     MatchmakingScreen::RegisterTemplate();
     TooLongInQueuePopup::RegisterTemplate();
+    ChooseModeScreen::RegisterTemplate();
+    BattleArenaAlienSlot::RegisterTemplate();
+    AvailableAliensScreen::RegisterTemplate();
+    AcceptGameScreen::RegisterTemplate();
+    EquippingScreen::RegisterTemplates();
+    WaitingForOpponentScreen::RegisterTemplate();
 }
 
 }  // namespace vxc

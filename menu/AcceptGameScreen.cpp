@@ -53,6 +53,8 @@ void AcceptGameScreen::Start() {
         background->SetColor(engine::Color{0.5f, 0.5f, 0.5f, 1.0f});
         background->SetSprite(MatchFlow::BattleArenaMode() ? _battleArena : _openUniverse);
     }
+    // The match may have moved on before the screen opened.
+    OnMatchDataChanged(MatchFlow::LiveMatch());
 }
 
 void AcceptGameScreen::OnEnable() {

@@ -67,6 +67,8 @@ void EquippingScreen::Start() {
     if (BattleArenaAlienSlot* slot = _currentSlot.Get()) ShowStats(slot);
     _startTimeToSelectCo = StartCoroutine(StartTimeToSelect(SelectAlienTimeout()));
     if (GameScreenType == vxc::GameScreenType::EquippingTwo) StartCoroutine(ShowEnemyAlien());
+    // A surrender or the match's start may have come before the screen opened.
+    OnMatchDataChanged(MatchFlow::LiveMatch());
 }
 
 void EquippingScreen::OnEnable() {

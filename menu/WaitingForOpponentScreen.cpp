@@ -67,6 +67,8 @@ void WaitingForOpponentScreen::SetWidgets(const Widgets& widgets) {
 void WaitingForOpponentScreen::Start() {
     StartCoroutine(PageSetUp(LocalSidePicked()));
     StartCoroutine(OpponentPickTimeout());
+    // A surrender or the match's start may have come before the screen opened.
+    OnMatchDataChanged(MatchFlow::LiveMatch());
 }
 
 void WaitingForOpponentScreen::OnEnable() {

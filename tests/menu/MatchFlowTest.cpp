@@ -172,6 +172,14 @@ TEST_F(MatchFlowTest, ASnapshotThatSkipsTheAwaitedStateStillMovesTheScreenOn) {
     ASSERT_TRUE(Until([] { return CombatLoaded(); }, 500));
 }
 
+TEST_F(MatchFlowTest, AScreenOpenedAfterTheMatchMovedOnRoutesAtOnce) {
+    // Both accepted before the acceptance screen opened: the challenger goes on to the pick.
+    Follow({{"state", "Challenger_Choose"}});
+    Open(T::AcceptGame);
+    ASSERT_TRUE(Until([&] { return Visible(Path(T::EquippingOne)); })) << UI::Dump();
+    EXPECT_FALSE(UI::TryFindObject(Path(T::AcceptGame)));
+}
+
 TEST_F(MatchFlowTest, RepliesThatComeAfterTheScreenWentTouchNothing) {
     ScriptedReply slow = Reply(500, "{}");
     slow.delay = std::chrono::milliseconds(200);

@@ -127,6 +127,17 @@ TEST_F(EquippingTest, WithoutAnAlienToPickNothingIsSent) {
     EXPECT_EQ(Popups(), std::vector<std::string>{EquippingScreen::NO_ALIEN_SELECTED});
 }
 
+TEST_F(EquippingTest, MoreEligibleAliensThanPlacesGetNoEmptyPlaceAndSixtyPlacesADoubleHeight) {
+    Json aliens = Json::array();
+    for (int i = 0; i < 61; ++i)
+        aliens.push_back({{"name", "A"}, {"alien_uid", "u" + std::to_string(i)}, {"is_healthy", "true"}, {"in_match", "false"}});
+    SetAliens(Json({{"aliens_slots", 60}, {"owned_aliens", aliens}}).dump());
+    OpenPick(30, false);
+    EXPECT_EQ(UI::FindObject(screen + "/Slots/Content/Grid").childCount(), 61);
+    EXPECT_EQ(UI::FindObject(screen + "/Slots/Content").rectTransform()->sizeDelta().y, 1600.0f);
+    EXPECT_EQ(UI::FindObject(screen + "/Slots/Content").rectTransform()->sizeDelta().x, 600.0f);
+}
+
 TEST_F(EquippingTest, AFailedResultAfterTheOtherSidesSurrenderLeadsToTheMainMenu) {
     _server.Script("GET", "/matches/m1/result/", Reply(500, "{}"));
     OpenPick(30, false);

@@ -24,12 +24,6 @@
 namespace vxc {
 namespace {
 
-int AcceptTimeout() {
-    LocalDataStorage* storage = LocalDataStorage::Instance();
-    const auto time = storage && storage->GameData ? storage->GameData->GetTimeData() : nullptr;
-    return time ? time->AcceptTimeout : 0;
-}
-
 void PlaySfx(SoundType sound) {
     if (AudioManager* audio = AudioManager::Instance()) audio->Play(sound);
 }
@@ -48,7 +42,7 @@ void AcceptGameScreen::Start() {
     MainMenuAudioHandler::PlaySound(SoundType::MusicMatch);
     PlaySfx(SoundType::SFXMatchFound);
     _countdownStarted = true;
-    _startCountdownCo = StartCoroutine(StartCountdown(AcceptTimeout()));
+    _startCountdownCo = StartCoroutine(StartCountdown());
     if (engine::Image* background = _background.Get()) {
         background->SetColor(engine::Color{0.5f, 0.5f, 0.5f, 1.0f});
         background->SetSprite(MatchFlow::BattleArenaMode() ? _battleArena : _openUniverse);
@@ -65,8 +59,12 @@ void AcceptGameScreen::OnEnable() {
 
 void AcceptGameScreen::OnDisable() { _matchDataChanged.Reset(); }
 
-engine::Routine AcceptGameScreen::StartCountdown(int seconds) {
-    double remaining = seconds;
+engine::Routine AcceptGameScreen::StartCountdown() {
+    engine::Task<std::shared_ptr<TimeData>> times = MatchFlow::TimeVariables();
+    const std::shared_ptr<TimeData> time = co_await times;
+    // Without the server's time-out the server's own Default_Loss ends the wait.
+    if (!time) co_return;
+    double remaining = time->AcceptTimeout;
     while (remaining > 0) {
         if (engine::Text* text = _timerText.Get())
             text->SetText(fmt::format(fmt::runtime(TIMER_FORMAT), static_cast<int>(std::ceil(remaining))));

@@ -20,12 +20,6 @@
 namespace vxc {
 namespace {
 
-int SelectAlienTimeout() {
-    LocalDataStorage* storage = LocalDataStorage::Instance();
-    const auto time = storage && storage->GameData ? storage->GameData->GetTimeData() : nullptr;
-    return time ? time->SelectAlienTimeout : 0;
-}
-
 std::string IconOf(const std::string& name) {
     if (name.empty()) return "";
     IconStorage* icons = IconStorage::Instance();
@@ -65,7 +59,7 @@ std::vector<BattleArenaAlienSlot*> EquippingScreen::Slots() const {
 void EquippingScreen::Start() {
     BuildSlots(MatchFlow::EligibleAliens());
     if (BattleArenaAlienSlot* slot = _currentSlot.Get()) ShowStats(slot);
-    _startTimeToSelectCo = StartCoroutine(StartTimeToSelect(SelectAlienTimeout()));
+    _startTimeToSelectCo = StartCoroutine(StartTimeToSelect());
     if (GameScreenType == vxc::GameScreenType::EquippingTwo) StartCoroutine(ShowEnemyAlien());
     // A surrender or the match's start may have come before the screen opened.
     OnMatchDataChanged(MatchFlow::LiveMatch());
@@ -163,8 +157,12 @@ void EquippingScreen::PaintPickButton(bool white) {
         graphic->SetColor(white ? engine::Color::White() : engine::Color::Red());
 }
 
-engine::Routine EquippingScreen::StartTimeToSelect(int seconds) {
-    for (int i = seconds;; --i) {
+engine::Routine EquippingScreen::StartTimeToSelect() {
+    engine::Task<std::shared_ptr<TimeData>> times = MatchFlow::TimeVariables();
+    const std::shared_ptr<TimeData> time = co_await times;
+    // Without the server's time-out no surrender is made for the player.
+    if (!time) co_return;
+    for (int i = time->SelectAlienTimeout;; --i) {
         if (i <= 0) {
             Surrender();
             co_return;

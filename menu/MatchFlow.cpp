@@ -118,6 +118,13 @@ engine::Task<std::shared_ptr<OwnedAlien>> MatchFlow::SideAlien(bool challenger) 
     co_return alien;
 }
 
+engine::Task<std::shared_ptr<TimeData>> MatchFlow::TimeVariables() {
+    LocalDataStorage* storage = LocalDataStorage::Instance();
+    if (storage && storage->GameData && storage->GameData->GetTimeData()) co_return storage->GameData->GetTimeData();
+    engine::Task<std::shared_ptr<TimeData>> fetch = APIManager::GetTimerVariables();
+    co_return co_await fetch;
+}
+
 std::string MatchFlow::GroupedCount(long long count) {
     const bool negative = count < 0;
     std::string digits = std::to_string(negative ? -count : count);

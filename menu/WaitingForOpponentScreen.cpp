@@ -15,12 +15,6 @@
 namespace vxc {
 namespace {
 
-int SelectAlienTimeout() {
-    LocalDataStorage* storage = LocalDataStorage::Instance();
-    const auto time = storage && storage->GameData ? storage->GameData->GetTimeData() : nullptr;
-    return time ? time->SelectAlienTimeout : 0;
-}
-
 MatchState LiveState() {
     const auto live = MatchFlow::LiveMatch();
     return live ? live->State : MatchState::None;
@@ -186,7 +180,10 @@ void WaitingForOpponentScreen::GoToCombat() {
 }
 
 engine::Routine WaitingForOpponentScreen::OpponentPickTimeout() {
-    for (int i = SelectAlienTimeout(); i > 0; --i) co_await engine::WaitForSecondsRealtime(1.0);
+    engine::Task<std::shared_ptr<TimeData>> times = MatchFlow::TimeVariables();
+    const std::shared_ptr<TimeData> time = co_await times;
+    if (!time) co_return;
+    for (int i = time->SelectAlienTimeout; i > 0; --i) co_await engine::WaitForSecondsRealtime(1.0);
     APIManager::OnError onError = [](const std::string& error) { MatchFlow::ShowError(error); };
     engine::Task<void> forward =
         APIManager::PostMatchesFwdRequest(MatchFlow::MatchUid(), MatchFlow::FwdState(LiveState()), nullptr, onError);

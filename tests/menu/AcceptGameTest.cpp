@@ -104,5 +104,26 @@ TEST_F(AcceptGameTest, AFailedAcceptMakesTheButtonUsableAgainAndAFailedResultLea
     EXPECT_NE(Popups().back().find("500"), std::string::npos) << Popups().back();
 }
 
+TEST_F(AcceptGameTest, WithoutTheServersTimeVariablesNothingIsForfeited) {
+    // Not loaded yet: fetched for the countdown.
+    LocalDataStorage::Instance()->GameData->SetTimeData(nullptr);
+    Follow({{"state", "Waiting_Accept"}});
+    Open(T::AcceptGame);
+    ASSERT_TRUE(Until([&] { return Visible(screen) && Read(screen + "/TimerText") == "(10s)"; })) << UI::Dump();
+    UI::Find<BaseScreen>(screen).DestroyScreen();
+    engine().RunFrames(2);
+
+    // Not to be had at all: no countdown, no failure; the server's Default_Loss would end the wait.
+    LocalDataStorage::Instance()->GameData->SetTimeData(nullptr);
+    _server.Script("GET", "/maintenance/variables/", Reply(500, "{}"));
+    Open(T::AcceptGame);
+    RunSeconds(3.0);
+    EXPECT_TRUE(Visible(screen));
+    EXPECT_TRUE(Sent("POST", "/matches/m1/fwd/").empty());
+    EXPECT_TRUE(Sent("GET", "/matches/m1/result/").empty());
+    ASSERT_TRUE(UI::Click(screen + "/AcceptButton"));
+    ASSERT_TRUE(Until([&] { return Read(screen + "/AcceptButton/Label") == "ACCEPTED"; }));
+}
+
 }  // namespace
 }  // namespace vxc::testing

@@ -3,7 +3,8 @@
 //   carries it out), plain, with a running routine per child and with a pending invocation
 //   per child, against releasing N heap nodes of the same shape (a parent's vector of owned
 //   children, each owning one component). Goal: the cost per object at 100,000 within 2x of
-//   that at 1,000.
+//   that at 1,000. Also emptying a parent from the front at once (DestroyImmediate of child 0
+//   until none is left), which must be linear too.
 // - the world position of the leaf of a chain of depth 10, 100 and 1,000, against one pass
 //   over the same local values in an array. Goal: linear in the depth.
 
@@ -61,6 +62,25 @@ void DestroyChildren(benchmark::State& state, Extra extra) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+void BM_DestroyFirstChildUntilEmpty(benchmark::State& state) {
+    auto engine = MakeEngine();
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto& parent = GameObject::Create("Grid");
+        for (int i = 0; i < count; ++i) GameObject::Create("Cell", &parent).AddComponent<Idle>();
+        engine->RunFrame();
+        state.ResumeTiming();
+        while (parent.childCount() > 0) Object::DestroyImmediate(parent.GetChild(0));
+        engine->RunFrame();
+        state.PauseTiming();
+        Object::DestroyImmediate(parent);
+        engine->RunFrame();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 void BM_DestroyChildren(benchmark::State& state) { DestroyChildren(state, Extra::None); }
 void BM_DestroyChildrenWithRoutines(benchmark::State& state) { DestroyChildren(state, Extra::Routine); }
 void BM_DestroyChildrenWithInvocations(benchmark::State& state) { DestroyChildren(state, Extra::Invocation); }
@@ -94,6 +114,7 @@ BENCHMARK(BM_DestroyChildrenWithInvocations)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DestroyFirstChildUntilEmpty)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 const Vector3 STEP{1, 2, 3};
 const Vector3 SCALE{1.001f, 0.999f, 1.0f};

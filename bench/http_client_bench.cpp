@@ -1,4 +1,4 @@
-// GETs on loopback against the test server (one thread for every connection):
+// GETs on loopback against the test server (one thread serving every connection):
 // - 1,000 sequential ones through HttpClient (worker thread, reply awaited on the main
 //   thread through the queue) against one reused libcurl easy handle on the calling
 //   thread. The gap between the two is the cost of the hand-offs; goal: under 1.2 times.

@@ -10,6 +10,16 @@
 
 namespace vxc {
 
+AnimationStrategyBase::SteppedAttack::SteppedAttack(bool isChallengerAttacking, engine::Transform& challenger,
+                                                    engine::Transform& opponent, const AttackData& attackData)
+    : attacker(&(isChallengerAttacking ? challenger : opponent).gameObject()),
+      defender(&(isChallengerAttacking ? opponent : challenger).gameObject()),
+      data(attackData) {}
+
+engine::Vector3 AnimationStrategyBase::SteppedAttack::Travel() const {
+    return defender->transform().position() - attacker->transform().position();
+}
+
 AnimationStrategyBase::~AnimationStrategyBase() {
     if (_attackAnimation) {
         _attackAnimation->OnAnimationFinished.Unsubscribe(_finishedSubscription);
@@ -54,8 +64,7 @@ engine::Routine AnimationStrategyBase::WaitForTheEnd() {
     const double openedAt = _openedAt;
     co_await engine::WaitUntil(
         [this, bound, openedAt] { return !_animationPlaying || engine::Time::time() - openedAt >= bound; });
-    DestroyEffect();
-    _animationPlaying = false;
+    EndEffect();
 }
 
 void AnimationStrategyBase::DestroyEffect() {
@@ -64,6 +73,30 @@ void AnimationStrategyBase::DestroyEffect() {
     engine::Tween::Kill(_attackAnimation->gameObject());
     engine::Object::Destroy(&_attackAnimation->gameObject());
     _attackAnimation = nullptr;
+}
+
+engine::Transform* AnimationStrategyBase::StartStep(const AttackAnimationStep& step) const {
+    engine::Transform* effect = EffectTransform();
+    if (effect) PlaySound(step);
+    return effect;
+}
+
+void AnimationStrategyBase::EndEffect() {
+    DestroyEffect();
+    _animationPlaying = false;
+}
+
+engine::Routine AnimationStrategyBase::PlayShot(bool isChallengerAttacking, engine::Transform& attacker,
+                                                engine::Transform& defender, const AttackData& attackData) {
+    if (!Open(attackData, attacker)) co_return;
+    const AttackAnimationStep& step = attackData.Steps[0];
+    EffectTransform()->SetPosition(attacker.position());
+    EffectTransform()->SetRotation(AimRotation(attacker, defender));
+    EffectTransform()->SetLocalScale(ScaleOf(step, isChallengerAttacking));
+    PlaySound(step);
+    MoveTo(defender.position() - attacker.position(), step.Duration);
+    co_await engine::WaitForSeconds(step.Duration);
+    EndEffect();
 }
 
 void AnimationStrategyBase::PlaySound(const AttackAnimationStep& step) {

@@ -36,6 +36,21 @@ public:
     void OnAnimationFinished();
 
 protected:
+    // What a strategy whose steps run over several frames keeps: the aliens by handles that read
+    // as none once destroyed, and the data by value.
+    struct SteppedAttack {
+        SteppedAttack(bool isChallengerAttacking, engine::Transform& challenger, engine::Transform& opponent,
+                      const AttackData& attackData);
+        // Both aliens are still there.
+        explicit operator bool() const { return attacker && defender; }
+        // From the attacker to the defender, in world space.
+        engine::Vector3 Travel() const;
+
+        engine::Ref<engine::GameObject> attacker;
+        engine::Ref<engine::GameObject> defender;
+        AttackData data;
+    };
+
     // The common opening: `_animationPlaying` set, the effect made from the template under
     // `parent` (keeping the template's local placement) and bound. False when nothing could be
     // made; the strategy then plays nothing.
@@ -46,6 +61,15 @@ protected:
     engine::Routine WaitForTheEnd();
     // Destroys the effect at once (for the strategies that end it themselves).
     void DestroyEffect();
+    // The effect for the next step, with the step's sound played; none (and no sound) when the
+    // effect is gone.
+    engine::Transform* StartStep(const AttackAnimationStep& step) const;
+    // Destroys the effect and marks the animation over.
+    void EndEffect();
+    // The shot: step 0 from the attacker's world position, aimed and travelling to the defender,
+    // then the effect destroyed.
+    engine::Routine PlayShot(bool isChallengerAttacking, engine::Transform& attacker,
+                             engine::Transform& defender, const AttackData& attackData);
 
     static void PlaySound(const AttackAnimationStep& step);
     static void SetTrigger(AttackAnimation* effect, const AttackAnimationStep& step);

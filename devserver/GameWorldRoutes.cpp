@@ -237,7 +237,11 @@ std::vector<Route> GameWorld::Routes() {
     add("PATCH", "/user/region/", true, [this](Context& ctx) {
         Account& a = Player(ctx.uid);
         const std::string region = Text(ctx.body, "region");
-        if (std::none_of(std::begin(REGIONS), std::end(REGIONS), [&](const char* r) { return region == r; }))
+        // The client sends the member's name in lower case ("north_america"); the display name
+        // ("NORTH AMERICA") is taken as well.
+        std::string named = region;
+        for (char& c : named) c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (std::none_of(std::begin(REGIONS), std::end(REGIONS), [&](const char* r) { return named == r; }))
             return Reply{400, Json{{"region", Json::array({"\"" + region + "\" is not a valid choice."})}}};
         a.region = region;
         return Ok(Json{{"region", region}});

@@ -54,7 +54,8 @@ void Component::StopAllCoroutines() {
 }
 
 void Component::RegisterInvocable(const std::string& name, std::function<void()> method) {
-    _invocables[name] = std::make_shared<const std::function<void()>>(std::move(method));
+    _invocables[name] = std::allocate_shared<const std::function<void()>>(
+        detail::PoolAllocator<std::function<void()>>(), std::move(method));
 }
 
 void Component::Invoke(const std::string& name, double delaySeconds) {

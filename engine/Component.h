@@ -28,12 +28,15 @@
 // period passed. Invocations keep running while the component is disabled or its object
 // inactive, and end when it is destroyed.
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/BlockPool.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Task.h"
@@ -102,6 +105,17 @@ private:
     friend class GameObject;
     friend struct EngineState;
 
+    // Bits of UpdateHooks.
+    static constexpr std::uint8_t FIXED_UPDATE_HOOK = 1;
+    static constexpr std::uint8_t UPDATE_HOOK = 2;
+    static constexpr std::uint8_t LATE_UPDATE_HOOK = 4;
+    // The per-frame hooks that T may override. A hook T is known to inherit unchanged from
+    // Component is left out, so the update walks skip T for it without touching it (most
+    // components update nothing); one overridden anywhere, or out of sight here because T
+    // or a base declares it private or protected, counts as overridden.
+    template <class T>
+    static constexpr std::uint8_t UpdateHooks();
+
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;
@@ -114,10 +128,25 @@ private:
     mutable std::shared_ptr<const void> _lifetime;
     // Shared so that a firing holds its method without copying it, even when the method
     // registers a replacement under its own name.
-    std::map<std::string, std::shared_ptr<const std::function<void()>>, std::less<>> _invocables;
+    using Invocable = std::shared_ptr<const std::function<void()>>;
+    std::map<std::string, Invocable, std::less<>, detail::PoolAllocator<std::pair<const std::string, Invocable>>>
+        _invocables;
     detail::RoutineRecord* _firstRoutine = nullptr;
     detail::InvocationRecord* _firstInvocation = nullptr;
 };
+
+template <class T>
+constexpr std::uint8_t Component::UpdateHooks() {
+    using Inherited = void (Component::*)();
+    bool fixedUpdate = true;
+    bool update = true;
+    bool lateUpdate = true;
+    if constexpr (requires { &T::FixedUpdate; }) fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), Inherited>;
+    if constexpr (requires { &T::Update; }) update = !std::is_same_v<decltype(&T::Update), Inherited>;
+    if constexpr (requires { &T::LateUpdate; }) lateUpdate = !std::is_same_v<decltype(&T::LateUpdate), Inherited>;
+    return static_cast<std::uint8_t>((fixedUpdate ? FIXED_UPDATE_HOOK : 0) | (update ? UPDATE_HOOK : 0) |
+                                     (lateUpdate ? LATE_UPDATE_HOOK : 0));
+}
 
 }  // namespace vxc::engine
 

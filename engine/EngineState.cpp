@@ -90,8 +90,8 @@ void EngineState::RunFrame() {
     ScenePhase();
     StartPhase();
     FixedPhase();
-    UpdatePhase([](Component& c) { c.Update(); }, "Update");
-    UpdatePhase([](Component& c) { c.LateUpdate(); }, "LateUpdate");
+    UpdatePhase([](Component& c) { c.Update(); }, "Update", Component::UPDATE_HOOK);
+    UpdatePhase([](Component& c) { c.LateUpdate(); }, "LateUpdate", Component::LATE_UPDATE_HOOK);
     RoutinePhase();
     InvocationPhase();
     EndOfFrame();
@@ -129,16 +129,17 @@ void EngineState::FixedPhase() {
     while (fixedAccumulatorMicros >= fixedDeltaMicros) {
         fixedAccumulatorMicros -= fixedDeltaMicros;
         inFixedStep = true;
-        UpdatePhase([](Component& c) { c.FixedUpdate(); }, "FixedUpdate");
+        UpdatePhase([](Component& c) { c.FixedUpdate(); }, "FixedUpdate", Component::FIXED_UPDATE_HOOK);
         inFixedStep = false;
     }
 }
 
 template <class Hook>
-void EngineState::UpdatePhase(Hook hook, const char* hookName) {
+void EngineState::UpdatePhase(Hook hook, const char* hookName, std::uint8_t hookBit) {
     // Components added meanwhile are not started yet, so the count taken here covers all.
     const std::size_t count = behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (!(behaviourHooks[i] & hookBit)) continue;
         Component* component = behaviours[i];
         if (component && component->_ticking) {
             CallHook(*component, hookName, [component, &hook] { hook(*component); });
@@ -223,29 +224,44 @@ void EngineState::InvocationPhase() {
 }
 
 void EngineState::EndOfFrame() {
+    // The batch buffer is kept across frames: a frame that destroys many objects must not
+    // pay for growing (and releasing) a new one each time.
     while (!pendingDestroy.empty()) {
-        std::vector<Ref<Object>> batch;
-        batch.swap(pendingDestroy);
-        for (auto& ref : batch) {
+        destroyBatch.swap(pendingDestroy);
+        for (auto& ref : destroyBatch) {
             if (Object* target = ref.Get()) DestroyNow(*target);
         }
+        destroyBatch.clear();
     }
-    if (behavioursHaveGaps) {
-        std::erase(behaviours, nullptr);
-        for (std::size_t i = 0; i < behaviours.size(); ++i) behaviours[i]->_behaviourIndex = i;
-        behavioursHaveGaps = false;
-    }
+    if (behavioursHaveGaps) CompactBehaviours();
     ReleaseDead();
 }
 
+void EngineState::CompactBehaviours() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < behaviours.size(); ++i) {
+        Component* component = behaviours[i];
+        if (!component) continue;
+        if (kept != i) {
+            behaviours[kept] = component;
+            behaviourHooks[kept] = behaviourHooks[i];
+            component->_behaviourIndex = kept;
+        }
+        ++kept;
+    }
+    behaviours.resize(kept);
+    behaviourHooks.resize(kept);
+    behavioursHaveGaps = false;
+}
+
 void EngineState::ReleaseDead() {
-    // Destructors may destroy more; what they add waits for the next release.
-    auto components = std::move(deadComponents);
-    auto objects = std::move(deadObjects);
-    deadComponents.clear();
-    deadObjects.clear();
-    components.clear();
-    objects.clear();
+    // Destructors may destroy more; what they add waits for the next release. The buffers
+    // are kept: releasing a large one after many small frees makes the allocator coalesce
+    // them all at once, a cost that grows faster than the number of objects.
+    releasingComponents.swap(deadComponents);
+    releasingObjects.swap(deadObjects);
+    releasingComponents.clear();
+    releasingObjects.clear();
 }
 
 // ---- hierarchy ----
@@ -350,9 +366,10 @@ void EngineState::RefreshActivation(GameObject& root) {
     }
 }
 
-void EngineState::RegisterComponent(Component& component) {
+void EngineState::RegisterComponent(Component& component, std::uint8_t updateHooks) {
     component._behaviourIndex = behaviours.size();
     behaviours.push_back(&component);
+    behaviourHooks.push_back(updateHooks);
     component._startFrame = frameCount + 1;
     pendingStart.emplace_back(&component);
 }
@@ -502,7 +519,7 @@ RoutineHandle EngineState::StartRoutine(Component& host, Routine routine) {
                           "' is not active and enabled; the routine does not start");
         return {};
     }
-    auto record = std::make_shared<detail::RoutineRecord>();
+    auto record = std::allocate_shared<detail::RoutineRecord>(detail::PoolAllocator<detail::RoutineRecord>());
     record->host = &host;
     record->routine = std::move(routine);
     record->routine._handle.promise().record = record.get();
@@ -759,8 +776,7 @@ void EngineState::TearDown() {
     pendingDestroy.clear();
     pendingStart.clear();
     sceneJobs.clear();
-    std::erase(behaviours, nullptr);
-    behavioursHaveGaps = false;
+    CompactBehaviours();
     // The memory stays until the engine goes: a quit asked inside a hook outside a frame
     // returns into that hook.
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/AsyncOperation.h"
+#include "engine/BlockPool.h"
 #include "engine/Clock.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -59,6 +60,9 @@ struct InvocationRecord {
     InvocationRecord* prevOnOwner = nullptr;
     InvocationRecord* nextOnOwner = nullptr;
     bool onOwner = false;
+
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { BlockPool::Release(block, size); }
 };
 
 }  // namespace detail
@@ -86,11 +90,18 @@ struct EngineState {
 
     // Objects and components.
     std::vector<Component*> behaviours;  // update order; null slots are compacted per frame
+    // For each entry of `behaviours`, the per-frame hooks it may override
+    // (Component::UpdateHooks): a walk skips the others without touching them.
+    std::vector<std::uint8_t> behaviourHooks;
     bool behavioursHaveGaps = false;
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<Object>> pendingDestroy;
     std::vector<std::unique_ptr<GameObject>> deadObjects;
     std::vector<std::unique_ptr<Component>> deadComponents;
+    // Spare buffers for EndOfFrame and ReleaseDead, kept across frames.
+    std::vector<Ref<Object>> destroyBatch;
+    std::vector<std::unique_ptr<GameObject>> releasingObjects;
+    std::vector<std::unique_ptr<Component>> releasingComponents;
     std::vector<std::vector<GameObject*>> spareSubtrees;  // see DestroyObjectNow
 
     // Scenes and templates.
@@ -125,7 +136,8 @@ struct EngineState {
     void StartPhase();
     void FixedPhase();
     template <class Hook>
-    void UpdatePhase(Hook hook, const char* hookName);
+    void UpdatePhase(Hook hook, const char* hookName, std::uint8_t hookBit);
+    void CompactBehaviours();
     void RoutinePhase();
     void InvocationPhase();
     void ScenePhase();
@@ -140,7 +152,7 @@ struct EngineState {
     void SetParent(GameObject& object, GameObject* parent, bool worldPositionStays);
     void RefreshActivation(GameObject& root);
     static void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
-    void RegisterComponent(Component& component);
+    void RegisterComponent(Component& component, std::uint8_t updateHooks);
     // Runs Awake, OnEnable or OnDisable as the component's state now asks.
     void SyncComponent(Component& component);
     void SetEnabled(Component& component, bool enabled);

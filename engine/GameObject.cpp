@@ -83,11 +83,11 @@ Scene GameObject::scene() const {
     return Scene(root->_scene);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t updateHooks) {
     Component& added = *component;
     _components.push_back(std::move(component));
     auto& state = EngineState::Current();
-    state.RegisterComponent(added);
+    state.RegisterComponent(added, updateHooks);
     state.SyncComponent(added);
 }
 

@@ -13,6 +13,7 @@
 // - Objects and components are only destroyed through Object::Destroy/DestroyImmediate
 //   (or their scene unloading, or quit); see Object.h.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -100,7 +101,8 @@ private:
     friend class detail::ChildList;
 
     GameObject(std::string name, bool rect);
-    void Attach(std::unique_ptr<Component> component);
+    // `updateHooks`: Component::UpdateHooks of the component's type.
+    void Attach(std::unique_ptr<Component> component, std::uint8_t updateHooks);
     template <class T>
     void CollectInChildren(bool includeInactive, std::vector<T*>& out, bool firstOnly) const;
     // Visits the root objects of the loaded scenes, then the persistent ones; stops when
@@ -114,7 +116,7 @@ private:
     GameObject* _parent = nullptr;
     std::shared_ptr<detail::SceneData> _scene;  // set on root objects only
     std::unique_ptr<Transform> _transform;
-    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<std::unique_ptr<Component>, detail::PoolAllocator<std::unique_ptr<Component>>> _components;
     detail::ChildList _children;
     std::size_t _slot = 0;  // place in the parent's (or scene's) list; see ChildList
 };
@@ -139,7 +141,7 @@ T& GameObject::AddComponent(Args&&... args) {
     }
     owner = previous;
     T& result = *component;
-    Attach(std::move(component));
+    Attach(std::move(component), Component::UpdateHooks<T>());
     return result;
 }
 

@@ -8,7 +8,9 @@
 // (after a quit: when the engine goes), so code that destroys itself or its sender inside a
 // callback may finish running safely.
 
+#include <cstddef>
 #include <memory>
+#include <new>
 
 namespace vxc::engine {
 
@@ -42,6 +44,12 @@ public:
     // Moves a root object to the keep-across-scenes pseudo-scene; for a child object it
     // logs a warning and does nothing. A component stands for its object.
     static void DontDestroyOnLoad(Object& target);
+
+    // Objects and components come from the engine's block pool (see BlockPool.h).
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept;
 
 protected:
     Object();

@@ -39,6 +39,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/BlockPool.h"
 #include "engine/Task.h"
 
 namespace vxc::engine {
@@ -131,6 +132,10 @@ struct RoutinePromise {
     RoutineRecord* record = nullptr;
     std::coroutine_handle<> continuation;  // the outer routine of a nested one
     std::exception_ptr error;              // a nested routine's fault, for the outer one
+
+    // Frames come from the engine's block pool (small ones; others from the heap).
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Release(frame, size); }
 
     Routine get_return_object();
     std::suspend_always initial_suspend() noexcept { return {}; }

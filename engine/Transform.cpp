@@ -1,8 +1,17 @@
 #include "engine/Transform.h"
 
+#include "engine/BlockPool.h"
 #include "engine/GameObject.h"
 
 namespace vxc::engine {
+
+static_assert(alignof(RectTransform) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+void* Transform::operator new(std::size_t size) { return detail::BlockPool::Allocate(size); }
+
+void Transform::operator delete(void* block, std::size_t size) noexcept {
+    detail::BlockPool::Release(block, size);
+}
 
 Transform* Transform::parent() const {
     GameObject* parentObject = _gameObject->parent();

@@ -4,6 +4,8 @@
 // World values compose the parents': world = parent.position + parent.rotation *
 // (parent.lossyScale * local).
 
+#include <cstddef>
+
 #include "engine/Geometry.h"
 
 namespace vxc::engine {
@@ -16,6 +18,10 @@ public:
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
     virtual ~Transform() = default;
+
+    // From the engine's block pool, like the object that owns it.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     GameObject& gameObject() const { return *_gameObject; }
     // The parent object's transform, or null for a root object.

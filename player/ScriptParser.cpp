@@ -99,6 +99,9 @@ bool FromWords(std::vector<std::string> words, Step& step, std::string& why) {
     } else if (verb == "dump") {
         step.kind = StepKind::Dump;
         ok = n == 1;
+    } else if (verb == "tap") {
+        step.kind = StepKind::Tap;
+        ok = n == 1;
     } else if (verb == "repeat") {
         step.kind = StepKind::Repeat;
         Step until;

@@ -10,6 +10,7 @@
 //   wait screen PATH [SECONDS]       default bound 10 s
 //   wait text "TEXT" [SECONDS]
 //   dump
+//   tap                              a touch on the screen itself (an overlay that waits for one)
 //   repeat N until screen PATH       run the block until the condition holds, at most N
 //   repeat N until text "TEXT"       times (the condition is checked before each round)
 //     ...

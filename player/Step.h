@@ -15,6 +15,7 @@ enum class StepKind {
     WaitScreen,  // until the object at `path` shows
     WaitText,    // until `text` shows anywhere on the screen
     Dump,        // print what the screen shows
+    Tap,         // a touch on the screen where no widget takes it (the engine's pointer press)
     Repeat,      // run `body` until `until` holds, at most `count` times
 };
 

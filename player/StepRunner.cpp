@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Time.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/UI.h"
 
 namespace vxc::player {
@@ -38,6 +39,8 @@ std::string Describe(const Step& step) {
             return prefix + "wait text " + Quoted(step.text) + Timeout(step);
         case StepKind::Dump:
             return prefix + "dump";
+        case StepKind::Tap:
+            return prefix + "tap";
         case StepKind::Repeat: {
             const Step& until = step.until.front();
             std::string condition =
@@ -191,6 +194,12 @@ bool StepRunner::RunRepeat(const Step& step) {
 bool StepRunner::RunStep(const Step& step) {
     switch (step.kind) {
         case StepKind::Dump:
+            Report(step, "");
+            return true;
+        case StepKind::Tap:
+            // The press is down for the next frame that begins; the frame after sees what it did.
+            engine::Input::PressMouseButton(0);
+            engine::Engine::Current().RunFrames(2);
             Report(step, "");
             return true;
         case StepKind::Repeat:

@@ -26,28 +26,16 @@ std::optional<std::string> AndroidTransactionPlatform::ReadPurchaseToken(const s
 }
 
 engine::Task<void> AndroidTransactionPlatform::ConfirmWithServer(Product product) {
-    auto self = shared_from_this();
     const std::optional<std::string> token = ReadPurchaseToken(product.Receipt);
     if (!token) {
         OnReceiptUnreadable();
-        co_return;
+        return engine::Task<void>::FromResult();
     }
-    bool confirmed = false;
-    std::optional<std::string> refusal;
-    try {
-        // A named task: temporaries inside a co_await expression are not safe with this compiler.
-        engine::Task<void> sent = APIManager::PurchaseOnGooglePlay(
-            *token, product.Definition.Id, [&confirmed] { confirmed = true; },
-            [&refusal](const std::string& message) { refusal = message; });
-        co_await sent;
-    } catch (const std::exception&) {
-        refusal = ERROR_CONFIRMATION_FAILED;
-    }
-    if (confirmed && !refusal) {
-        OnReceiptConfirmed(product);
-    } else {
-        OnReceiptRefused(refusal.value_or(ERROR_CONFIRMATION_FAILED));
-    }
+    auto send = [token = *token, productId = product.Definition.Id](std::function<void()> onSuccess,
+                                                                    OnError onError) {
+        return APIManager::PurchaseOnGooglePlay(token, productId, std::move(onSuccess), std::move(onError));
+    };
+    return SendReceipt(std::move(product), std::move(send));
 }
 
 }  // namespace vxc

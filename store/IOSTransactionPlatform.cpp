@@ -14,29 +14,17 @@ std::shared_ptr<IOSTransactionPlatform> IOSTransactionPlatform::Create(
 }
 
 engine::Task<void> IOSTransactionPlatform::ConfirmWithServer(Product product) {
-    auto self = shared_from_this();
     auto envelope = platform::json::Read<ProductReceipt>(product.Receipt);
     if (!envelope.HasValue()) {
         OnReceiptUnreadable();
-        co_return;
+        return engine::Task<void>::FromResult();
     }
-    bool confirmed = false;
-    std::optional<std::string> refusal;
-    try {
-        // A named task: temporaries inside a co_await expression are not safe with this compiler.
-        engine::Task<void> sent = APIManager::PurchaseOnAppStore(
-            envelope.Value().Payload, product.Definition.Id, product.TransactionId,
-            [&confirmed] { confirmed = true; },
-            [&refusal](const std::string& message) { refusal = message; });
-        co_await sent;
-    } catch (const std::exception&) {
-        refusal = ERROR_CONFIRMATION_FAILED;
-    }
-    if (confirmed && !refusal) {
-        OnReceiptConfirmed(product);
-    } else {
-        OnReceiptRefused(refusal.value_or(ERROR_CONFIRMATION_FAILED));
-    }
+    auto send = [receiptData = envelope.Value().Payload, productId = product.Definition.Id,
+                 transactionId = product.TransactionId](std::function<void()> onSuccess, OnError onError) {
+        return APIManager::PurchaseOnAppStore(receiptData, productId, transactionId, std::move(onSuccess),
+                                              std::move(onError));
+    };
+    return SendReceipt(std::move(product), std::move(send));
 }
 
 }  // namespace vxc

@@ -1,6 +1,7 @@
 #include "store/StoreTransactionPlatform.h"
 
 #include <exception>
+#include <optional>
 
 #include "core/screens/ScreenManager.h"
 #include "core/state/LocalDataStorage.h"
@@ -61,6 +62,25 @@ void StoreTransactionPlatform::OnPurchaseFailed(const Product&, purchasing::Purc
 
 void StoreTransactionPlatform::Consume(const Product& product) {
     if (_storeController) _storeController->ConfirmPendingPurchase(product);
+}
+
+engine::Task<void> StoreTransactionPlatform::SendReceipt(Product product, ReceiptSender send) {
+    auto self = shared_from_this();
+    bool confirmed = false;
+    std::optional<std::string> refusal;
+    try {
+        // A named task: temporaries inside a co_await expression are not safe with this compiler.
+        engine::Task<void> sent = send([&confirmed] { confirmed = true; },
+                                       [&refusal](const std::string& message) { refusal = message; });
+        co_await sent;
+    } catch (const std::exception&) {
+        refusal = ERROR_CONFIRMATION_FAILED;
+    }
+    if (confirmed && !refusal) {
+        OnReceiptConfirmed(product);
+    } else {
+        OnReceiptRefused(refusal.value_or(ERROR_CONFIRMATION_FAILED));
+    }
 }
 
 void StoreTransactionPlatform::OnReceiptConfirmed(const Product& product) {

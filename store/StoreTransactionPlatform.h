@@ -17,6 +17,7 @@
 // Coin payments: the payment's own type goes with its outcome (two payments running at once
 // each report their own). `_transactionType` still remembers the last type started.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -104,6 +105,11 @@ protected:
     // Confirms a delivered purchase with the game server and ends it (see the top of the file)
     // through the three endings below.
     virtual engine::Task<void> ConfirmWithServer(Product product) = 0;
+    // Sends a readable receipt with `send` (given the reply's success and error handlers) and ends
+    // the purchase by the reply: confirmed, or refused with the server's text
+    // (ERROR_CONFIRMATION_FAILED when nothing confirmed it).
+    using ReceiptSender = std::function<engine::Task<void>(std::function<void()> onSuccess, OnError onError)>;
+    engine::Task<void> SendReceipt(Product product, ReceiptSender send);
     void OnReceiptConfirmed(const Product& product);
     void OnReceiptRefused(const std::string& message);
     void OnReceiptUnreadable();

@@ -86,19 +86,28 @@ void FireCallbacks(TweenState& state, std::int64_t from, std::int64_t to) {
     int lastLoop;
     std::int64_t lastLocal;
     LoopAt(state, toU, span, lastLoop, lastLocal);
-    std::vector<const TweenState::Item*> callbacks;
-    for (auto& item : state.items) {
-        if (item.callback) callbacks.push_back(&item);
+    if (!state.callbackOrder || state.callbackOrderItems != state.items.size()) {
+        // Sorted once per change of the sequence, not at every frame it runs.
+        auto order = std::make_shared<std::vector<std::size_t>>();
+        for (std::size_t i = 0; i < state.items.size(); ++i) {
+            if (state.items[i].callback) order->push_back(i);
+        }
+        std::stable_sort(order->begin(), order->end(), [&state](std::size_t a, std::size_t b) {
+            return state.items[a].at < state.items[b].at;
+        });
+        state.callbackOrder = std::move(order);
+        state.callbackOrderItems = state.items.size();
     }
-    std::stable_sort(callbacks.begin(), callbacks.end(), [](auto* a, auto* b) { return a->at < b->at; });
+    const std::shared_ptr<const std::vector<std::size_t>> callbacks = state.callbackOrder;
     for (int loop = firstLoop; loop <= lastLoop; ++loop) {
         if (Backward(state, loop)) continue;
         std::int64_t lo = loop == firstLoop ? firstLocal : -1;
         std::int64_t hi = loop == lastLoop ? lastLocal : span;
-        for (auto* item : callbacks) {
+        for (std::size_t index : *callbacks) {
             if (state.killed) return;
-            if (item->at > lo && item->at <= hi) {
-                auto callback = item->callback;
+            const TweenState::Item& item = state.items[index];
+            if (item.at > lo && item.at <= hi) {
+                auto callback = item.callback;
                 callback();
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 // Internal: the state behind Tween and Sequence handles.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,6 +37,11 @@ struct TweenState {
     std::function<void()> onComplete;
     std::function<void()> onKill;
     std::vector<Item> items;        // sequences
+    // Sequences: the indices of the callback items in time order (ties in the order added),
+    // built for the first `callbackOrderItems` items; items are only ever appended. Shared,
+    // so that a walk keeps its list while a callback grows the sequence.
+    std::shared_ptr<const std::vector<std::size_t>> callbackOrder;
+    std::size_t callbackOrderItems = 0;
     std::int64_t lastAppendAt = 0;  // where a Join starts
 
     std::int64_t position = -1;  // microseconds since the tween began; -1 before

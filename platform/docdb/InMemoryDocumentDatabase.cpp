@@ -1,26 +1,22 @@
 #include "platform/docdb/InMemoryDocumentDatabase.h"
 
-#include <condition_variable>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "engine/Log.h"
 #include "platform/docdb/DocumentPath.h"
+#include "platform/docdb/JobQueue.h"
 #include "platform/docdb/ListenerGate.h"
 
 namespace vxc::platform::docdb {
 namespace {
 
 using engine::Task;
-using engine::TaskCompletionSource;
 using Json = nlohmann::ordered_json;
 
 constexpr const char* CLASS_NAME = "InMemoryDocumentDatabase";
@@ -64,15 +60,7 @@ using CollectionListener = Listener<CollectionCallback>;
 template <class Callback, class Snapshot>
 void Deliver(Listener<Callback>& listener, const Snapshot& snapshot,
              const std::optional<DatabaseError>& error) {
-    if (!listener.gate.Enter()) return;
-    try {
-        listener.callback(snapshot, error);
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("[") + CLASS_NAME + "] listener callback threw: " + e.what());
-    } catch (...) {
-        engine::Debug::LogError(std::string("[") + CLASS_NAME + "] listener callback threw");
-    }
-    listener.gate.Leave();
+    listener.gate.Deliver(CLASS_NAME, [&] { listener.callback(snapshot, error); });
 }
 
 template <class Callback>
@@ -88,53 +76,21 @@ ListenerRegistration RegistrationOf(const std::shared_ptr<Listener<Callback>>& l
 
 class InMemoryDocumentDatabase::Worker {
 public:
-    // Runs on the worker; `closing` is true when the database is going away and the job
-    // must only report that.
-    using Job = std::function<void(bool closing)>;
+    using Job = JobQueue::Job;
 
     explicit Worker(InMemoryDocumentDatabaseOptions options)
-        : _options(options), _random(std::random_device{}()), _thread([this] { Run(); }) {}
+        : _options(options), _random(std::random_device{}()), _thread([this] { _jobs.Run(); }) {}
 
     ~Worker() {
-        {
-            std::lock_guard lock(_mutex);
-            _stopping = true;
-        }
-        _wake.notify_all();
+        _jobs.Stop();
         _thread.join();
     }
 
-    void Enqueue(Job job) {
-        {
-            std::lock_guard lock(_mutex);
-            _jobs.push_back(std::move(job));
-        }
-        _wake.notify_all();
-    }
+    void Enqueue(Job job) { _jobs.Enqueue(std::move(job)); }
 
-    // Queues `body` (run on the worker, may throw) and returns a task of its result.
     template <class T, class Body>
     Task<T> Submit(std::string_view operation, Body body) {
-        TaskCompletionSource<T> source;
-        Task<T> task = source.GetTask();
-        Enqueue([source, operation, body = std::move(body)](bool closing) mutable {
-            if (closing) {
-                source.SetException(std::make_exception_ptr(
-                    Error(DatabaseErrorCode::Unavailable, operation, "database closed")));
-                return;
-            }
-            try {
-                if constexpr (std::is_void_v<T>) {
-                    body();
-                    source.SetResult();
-                } else {
-                    source.SetResult(body());
-                }
-            } catch (...) {
-                source.SetException(std::current_exception());
-            }
-        });
-        return task;
+        return _jobs.Submit<T>(operation, std::move(body));
     }
 
     // --- Everything below runs on the worker thread only. ---
@@ -227,7 +183,7 @@ public:
         constexpr std::string_view op = "ListenDocument";
         std::optional<DatabaseError> error;
         if (closing) {
-            error = Error(DatabaseErrorCode::Unavailable, op, "database closed");
+            error = _jobs.Closed(op);
         } else if (!DocumentPath::IsDocument(path)) {
             error = Error(DatabaseErrorCode::InvalidArgument, op, "invalid document path \"" + path + "\"");
         } else if (_options.requireSignIn && !_userId) {
@@ -247,7 +203,7 @@ public:
         constexpr std::string_view op = "ListenCollection";
         std::optional<DatabaseError> error;
         if (closing) {
-            error = Error(DatabaseErrorCode::Unavailable, op, "database closed");
+            error = _jobs.Closed(op);
         } else if (!DocumentPath::IsCollection(path)) {
             error = Error(DatabaseErrorCode::InvalidArgument, op, "invalid collection path \"" + path + "\"");
         } else if (_options.requireSignIn && !_userId) {
@@ -297,28 +253,9 @@ private:
         return live;
     }
 
-    void Run() {
-        while (true) {
-            Job job;
-            bool closing = false;
-            {
-                std::unique_lock lock(_mutex);
-                _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
-                if (_jobs.empty()) return;
-                closing = _stopping;
-                job = std::move(_jobs.front());
-                _jobs.pop_front();
-            }
-            job(closing);
-        }
-    }
-
     const InMemoryDocumentDatabaseOptions _options;
 
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::deque<Job> _jobs;
-    bool _stopping = false;
+    JobQueue _jobs{CLASS_NAME};
 
     // Owned by the worker thread.
     std::map<std::string, Json> _documents;

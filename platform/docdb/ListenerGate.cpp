@@ -1,5 +1,9 @@
 #include "platform/docdb/ListenerGate.h"
 
+#include <string>
+
+#include "engine/Log.h"
+
 namespace vxc::platform::docdb {
 
 bool ListenerGate::Enter() {
@@ -30,6 +34,12 @@ bool ListenerGate::Close() {
 bool ListenerGate::IsClosed() const {
     std::lock_guard lock(_mutex);
     return _closed;
+}
+
+void ListenerGate::LogThrown(std::string_view owner, const char* what) {
+    std::string message = "[" + std::string(owner) + "] listener callback threw";
+    if (what) message += std::string(": ") + what;
+    engine::Debug::LogError(message);
 }
 
 }  // namespace vxc::platform::docdb

@@ -11,7 +11,9 @@
 // - Safe from any thread, any number of times.
 
 #include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 namespace vxc::platform::docdb {
@@ -27,7 +29,24 @@ public:
     bool Close();
     bool IsClosed() const;
 
+    // Runs `callback` through Enter/Leave unless the listener was removed; a throwing callback
+    // is logged (naming `owner`) and goes no further, so it cannot stop the delivering thread.
+    template <class F>
+    void Deliver(std::string_view owner, F&& callback) {
+        if (!Enter()) return;
+        try {
+            callback();
+        } catch (const std::exception& e) {
+            LogThrown(owner, e.what());
+        } catch (...) {
+            LogThrown(owner, nullptr);
+        }
+        Leave();
+    }
+
 private:
+    static void LogThrown(std::string_view owner, const char* what);
+
     mutable std::mutex _mutex;
     std::condition_variable _idle;
     bool _closed = false;

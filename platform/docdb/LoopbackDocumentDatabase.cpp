@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -15,13 +14,13 @@
 
 #include "engine/Log.h"
 #include "platform/docdb/DocumentPath.h"
+#include "platform/docdb/JobQueue.h"
 #include "platform/docdb/ListenerGate.h"
 
 namespace vxc::platform::docdb {
 namespace {
 
 using engine::Task;
-using engine::TaskCompletionSource;
 using Json = nlohmann::ordered_json;
 
 constexpr const char* CLASS_NAME = "LoopbackDocumentDatabase";
@@ -75,22 +74,9 @@ struct Listener {
     std::map<std::string, Json> lastDocuments;
 };
 
-template <class F>
-void Guarded(Listener& listener, F&& deliver) {
-    if (!listener.gate.Enter()) return;
-    try {
-        deliver();
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("[") + CLASS_NAME + "] listener callback threw: " + e.what());
-    } catch (...) {
-        engine::Debug::LogError(std::string("[") + CLASS_NAME + "] listener callback threw");
-    }
-    listener.gate.Leave();
-}
-
 void DeliverError(Listener& listener, const DatabaseError& error) {
     listener.ended = true;
-    Guarded(listener, [&] {
+    listener.gate.Deliver(CLASS_NAME, [&] {
         if (listener.collection) {
             listener.collectionCallback(CollectionSnapshot{}, error);
         } else {
@@ -103,12 +89,12 @@ void DeliverError(Listener& listener, const DatabaseError& error) {
 
 class LoopbackDocumentDatabase::Impl {
 public:
-    using Job = std::function<void(bool closing)>;
+    using Job = JobQueue::Job;
 
     explicit Impl(LoopbackDocumentDatabaseOptions options)
         : _options(std::move(options)),
           _client(MakeClient()),
-          _worker([this] { RunWorker(); }),
+          _worker([this] { _jobs.Run(); }),
           _feedThread([this] { RunFeed(); }) {}
 
     ~Impl() {
@@ -116,7 +102,7 @@ public:
             std::lock_guard lock(_mutex);
             _stopping = true;
         }
-        _wake.notify_all();
+        _jobs.Stop();
         _feedWake.notify_all();
         {
             std::lock_guard lock(_feedClientMutex);
@@ -136,36 +122,11 @@ public:
         return client;
     }
 
-    void Enqueue(Job job) {
-        {
-            std::lock_guard lock(_mutex);
-            _jobs.push_back(std::move(job));
-        }
-        _wake.notify_all();
-    }
+    void Enqueue(Job job) { _jobs.Enqueue(std::move(job)); }
 
     template <class T, class Body>
     Task<T> Submit(std::string_view operation, Body body) {
-        TaskCompletionSource<T> source;
-        Task<T> task = source.GetTask();
-        Enqueue([source, operation, body = std::move(body)](bool closing) mutable {
-            if (closing) {
-                source.SetException(std::make_exception_ptr(
-                    Error(DatabaseErrorCode::Unavailable, operation, "database closed")));
-                return;
-            }
-            try {
-                if constexpr (std::is_void_v<T>) {
-                    body();
-                    source.SetResult();
-                } else {
-                    source.SetResult(body());
-                }
-            } catch (...) {
-                source.SetException(std::current_exception());
-            }
-        });
-        return task;
+        return _jobs.Submit<T>(operation, std::move(body));
     }
 
     // --- worker thread ---
@@ -224,22 +185,6 @@ public:
         return reply;
     }
 
-    void RunWorker() {
-        while (true) {
-            Job job;
-            bool closing = false;
-            {
-                std::unique_lock lock(_mutex);
-                _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
-                if (_jobs.empty()) return;
-                closing = _stopping;
-                job = std::move(_jobs.front());
-                _jobs.pop_front();
-            }
-            job(closing);
-        }
-    }
-
     // --- listeners ---
 
     std::shared_ptr<Listener> AddListener(std::string path, bool collection,
@@ -261,7 +206,7 @@ public:
     void StartListener(const std::shared_ptr<Listener>& listener, bool closing) {
         const std::string_view op = listener->collection ? "ListenCollection" : "ListenDocument";
         if (closing) {
-            DeliverError(*listener, Error(DatabaseErrorCode::Unavailable, op, "database closed"));
+            DeliverError(*listener, _jobs.Closed(op));
             return;
         }
         const bool valid = listener->collection ? DocumentPath::IsCollection(listener->path)
@@ -423,7 +368,7 @@ public:
             return;
         listener.delivered = true;
         listener.lastDocument = snapshot;
-        Guarded(listener, [&] { listener.documentCallback(snapshot, std::nullopt); });
+        listener.gate.Deliver(CLASS_NAME, [&] { listener.documentCallback(snapshot, std::nullopt); });
     }
 
     static void DeliverCollection(Listener& listener, const Json& message) {
@@ -460,7 +405,7 @@ public:
         }
         listener.delivered = true;
         listener.lastDocuments = std::move(now);
-        Guarded(listener, [&] { listener.collectionCallback(snapshot, std::nullopt); });
+        listener.gate.Deliver(CLASS_NAME, [&] { listener.collectionCallback(snapshot, std::nullopt); });
     }
 
     int FeedConnections() const {
@@ -472,10 +417,8 @@ public:
     std::unique_ptr<httplib::Client> _client;  // worker thread only
 
     mutable std::mutex _mutex;
-    std::condition_variable _wake;
     std::condition_variable _feedWake;
-    std::deque<Job> _jobs;
-    bool _stopping = false;
+    bool _stopping = false;  // for the feed thread
     std::string _session;
     std::string _feedId;
     int _feedConnections = 0;
@@ -485,6 +428,7 @@ public:
     std::mutex _feedClientMutex;
     httplib::Client* _feedClient = nullptr;
 
+    JobQueue _jobs{CLASS_NAME};
     std::thread _worker;  // after everything above
     std::thread _feedThread;
 };

@@ -137,8 +137,18 @@ protected:
 TEST_F(SessionTest, TheShippedSessionPlaysToItsEndWithEachMilestoneOnScreen) {
     const Outcome run = Play(VXC_SESSION_SCRIPT);
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    for (const char* milestone : {"LOG IN WITH E-MAIL", "vxc: the session played to its end"})
-        EXPECT_NE(run.out.find(milestone), std::string::npos) << milestone << "\n" << run.out;
+    // Each milestone after the one before: signed up and in, onboarded, the tutorial played, the
+    // purchase, the hatch, the leaderboard, signed out.
+    std::size_t at = 0;
+    for (const char* milestone :
+         {"CHECK YOUR E-MAIL FOR THE CODE", "WHERE DO YOU PLAY FROM?", "CHOOSE YOUR FIRST ALIEN",
+          "Scene TutorialCombatScene_Mobile", "BoonsPanel", "Logged in as: Pilot", "CoinsAmount | Text \"560\"",
+          "GATEAR HATCHED", "MY POSITION: #", "> press Canvas/Spawn/SettingsScreen/LogoutButton",
+          "LOG IN WITH E-MAIL", "vxc: the session played to its end"}) {
+        const std::size_t found = run.out.find(milestone, at);
+        ASSERT_NE(found, std::string::npos) << milestone << "\n" << run.out.substr(at);
+        at = found;
+    }
     EXPECT_TRUE(fs::exists(_data / "vxc-devserver.log")) << "the server it started logged beside the data";
 }
 

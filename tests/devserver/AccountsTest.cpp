@@ -75,6 +75,9 @@ TEST_F(AccountsTest, RegistrationAndOnboardingAnswerInTheirOwnErrorShapes) {
     }
     EXPECT_EQ(caller.Call("PATCH", "/user/region/", {{"region", "MARS"}}).body,
               (Json{{"region", Json::array({"\"MARS\" is not a valid choice."})}}));
+    for (const char* region : {"north_america", "europe", "SOUTH AMERICA"})
+        EXPECT_EQ(caller.Call("PATCH", "/user/region/", {{"region", region}}).body, (Json{{"region", region}}))
+            << "the client's member name or the display name";
     EXPECT_EQ(caller.Call("PATCH", "/user/onboarded/").status, 400) << "not before name, region and alien";
     EXPECT_EQ(caller.Call("POST", "/matches/", {{"value", "d"}}).status, 400) << "no match before onboarding";
 }

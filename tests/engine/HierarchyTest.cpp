@@ -139,6 +139,20 @@ TEST_F(HierarchyTest, SiblingsLeftAfterRemovalsKeepTheirOrderAndIndices) {
     }
     EXPECT_EQ(names(), "lgijm");
     EXPECT_EQ(root.FindChild("m")->GetSiblingIndex(), 4);
+
+    // Emptied from the front, the way a screen clears a grid: the rest keep their order at
+    // every step (a gap right behind the first one included), and the list takes new ones.
+    Object::DestroyImmediate(cells['g' - 'a'].Get());
+    Object::DestroyImmediate(cells['l' - 'a'].Get());
+    std::string left = "ijm";
+    while (root.childCount() > 0) {
+        EXPECT_EQ(names(), left);
+        Object::DestroyImmediate(root.GetChild(0));
+        left.erase(0, 1);
+    }
+    GameObject::Create("n", &root);
+    GameObject::Create("o", &root).SetAsFirstSibling();
+    EXPECT_EQ(names(), "on");
 }
 
 TEST_F(HierarchyTest, ReparentingUnderAnInactiveParentDisablesAndBackEnables) {

@@ -44,6 +44,47 @@ TEST_F(LifecycleTest, SmallTreeRunsItsHooksInOrder) {
                                        "A.LateUpdate", "B.LateUpdate"}));
 }
 
+// Per-frame hooks declared in a base class, protected or public, or in a probe's subclass.
+class UpdatesInBase : public Component {
+public:
+    Journal* journal = nullptr;
+
+protected:
+    void Update() override { journal->Add("Base.Update"); }
+};
+class InheritsUpdate : public UpdatesInBase {};
+class PublicLateUpdate : public Component {
+public:
+    Journal* journal = nullptr;
+    void LateUpdate() override { journal->Add("Public.LateUpdate"); }
+};
+class ProbeSubclass : public Probe {
+public:
+    using Probe::Probe;
+};
+class UpdatesNothing : public Component {};
+
+// The update walks skip what a type leaves to Component; every hook overridden anywhere
+// runs, in the order the components were added, also once a removal compacted the list.
+TEST_F(LifecycleTest, UpdateHooksRunWhereverTheyAreOverridden) {
+    auto& object = GameObject::Create("Mixed");
+    object.AddComponent<UpdatesNothing>();
+    object.AddComponent<InheritsUpdate>().journal = &journal;
+    auto& gone = object.AddComponent<Probe>(journal, "Gone");
+    object.AddComponent<PublicLateUpdate>().journal = &journal;
+    object.AddComponent<UpdatesNothing>();
+    object.AddComponent<ProbeSubclass>(journal, "Sub");
+    engine().RunFrame();
+    journal.Take();
+    Object::DestroyImmediate(gone);
+    journal.Take();
+    const Entries expected{"Sub.FixedUpdate", "Base.Update", "Sub.Update", "Public.LateUpdate", "Sub.LateUpdate"};
+    engine().RunFrame();  // over the gap, closed at its end
+    EXPECT_EQ(journal.Take(), expected);
+    engine().RunFrame();
+    EXPECT_EQ(journal.Take(), expected);
+}
+
 TEST_F(LifecycleTest, ComponentAddedDuringAFrameStartsInTheNextOne) {
     auto& spawner = GameObject::Create("Spawner").AddComponent<Probe>(journal, "S");
     Ref<Probe> spawned;

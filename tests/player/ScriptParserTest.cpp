@@ -23,6 +23,7 @@ TEST(ScriptParserTest, ReadsEveryStepAsItIsWritten) {
         {R"(wait text "You won" 90)", R"(wait text "You won" 90)"},
         {"try press Canvas/Close", "try press Canvas/Close"},
         {"dump", "dump"},
+        {"tap", "tap"},
     };
     for (const auto& [line, described] : cases) {
         Step step;
@@ -45,6 +46,7 @@ TEST(ScriptParserTest, RefusesMalformedLinesNamingThem) {
         {"wait sound x", "line 1: malformed \"wait\" step"},
         {"drag Canvas/List 1 2 0", "line 1: malformed \"drag\" step"},
         {"dump now", "line 1: malformed \"dump\" step"},
+        {"tap Canvas/Send", "line 1: malformed \"tap\" step"},
         {"try", "line 1: a step is missing"},
         {"# fine\n\nend", "line 3: \"end\" without \"repeat\""},
         {"dump\nrepeat 3 until text \"x\"\ndump", "line 2: \"repeat\" without \"end\""},

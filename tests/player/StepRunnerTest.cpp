@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "player/ConsoleInput.h"
@@ -91,6 +92,23 @@ TEST_F(StepRunnerTest, PlaysAScriptThroughTheWidgetsAndPrintsEachScreen) {
     EXPECT_NE(printed.find("> type Canvas/Email \"{email}\"\n"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Dropdown \"America\""), std::string::npos) << printed;
     EXPECT_NE(printed.find("> wait text \"Signed in\" 5\n"), std::string::npos) << printed;
+}
+
+// Counts the frames in which the screen was touched.
+class TouchCounter : public engine::Component {
+public:
+    void Update() override {
+        if (engine::Input::GetMouseButtonDown(0)) ++touches;
+    }
+    int touches = 0;
+};
+
+TEST_F(StepRunnerTest, ATapTouchesTheScreenOnceWhereNoWidgetIsNamed) {
+    auto& counter = GameObject::Create("Touches").AddComponent<TouchCounter>();
+    ASSERT_TRUE(Play("tap\ndump\n"));
+    EXPECT_EQ(counter.touches, 1);
+    EXPECT_EQ(presses, 0) << "no widget was pressed";
+    EXPECT_NE(out.str().find("> tap\n"), std::string::npos) << out.str();
 }
 
 TEST_F(StepRunnerTest, AWaitThatTimesOutFailsAndShowsTheScreen) {

@@ -1,8 +1,8 @@
 #include "menu/AcceptGameScreen.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "client/api/APIManager.h"
 #include "core/audio/AudioManager.h"
@@ -53,8 +53,9 @@ void AcceptGameScreen::Start() {
 
 void AcceptGameScreen::OnEnable() {
     if (_failedMatch) return;
-    _matchDataChanged = engine::Subscription(DataEvents::OnMatchDataChanged,
-                                             [this](const std::shared_ptr<MatchData>& data) { OnMatchDataChanged(data); });
+    _matchDataChanged =
+        engine::Subscription(DataEvents::OnMatchDataChanged,
+                             [this](const std::shared_ptr<MatchData>& data) { OnMatchDataChanged(data); });
 }
 
 void AcceptGameScreen::OnDisable() { _matchDataChanged.Reset(); }
@@ -105,7 +106,8 @@ void AcceptGameScreen::OnMatchDataChanged(const std::shared_ptr<MatchData>& data
         return;
     }
     // Both accepted: the state found decides, even when a snapshot skipped Challenger_Choose.
-    if (const vxc::GameScreenType next = MatchFlow::PickStepScreen(*data); next != vxc::GameScreenType::None) {
+    if (const vxc::GameScreenType next = MatchFlow::PickStepScreen(*data);
+        next != vxc::GameScreenType::None) {
         StopCoroutine(_startCountdownCo);
         _matchDataChanged.Reset();
         ScreenEvents::OnGameScreenOpenedInvoke(next);
@@ -129,13 +131,14 @@ void AcceptGameScreen::StartFailurePath() {
 engine::Routine AcceptGameScreen::FailurePath() {
     const std::string matchUid = MatchFlow::MatchUid();
     APIManager::OnError showError = [](const std::string& error) { MatchFlow::ShowError(error); };
-    engine::Task<void> forward =
-        APIManager::PostMatchesFwdRequest(matchUid, MatchFlow::FwdState(MatchState::Waiting_Accept), nullptr, showError);
+    engine::Task<void> forward = APIManager::PostMatchesFwdRequest(
+        matchUid, MatchFlow::FwdState(MatchState::Waiting_Accept), nullptr, showError);
     co_await forward;
 
     auto failed = std::make_shared<std::optional<std::string>>();
     APIManager::OnError onError = [failed](const std::string& error) { *failed = error; };
-    engine::Task<std::shared_ptr<MatchResultData>> fetch = APIManager::GetMatchResult(matchUid, nullptr, onError);
+    engine::Task<std::shared_ptr<MatchResultData>> fetch =
+        APIManager::GetMatchResult(matchUid, nullptr, onError);
     const std::shared_ptr<MatchResultData> result = co_await fetch;
     if (!result) {
         engine::Object::Destroy(&gameObject());

@@ -63,8 +63,8 @@ engine::Routine AccountLinkScreen::RefreshCo() {
 void AccountLinkScreen::OnGetUserDetailSuccess(const std::shared_ptr<UserDetails>& details) {
     if (!details) return;
     engine::Debug::Log(fmt::format(fmt::runtime(LOG_USER_DETAIL), details->IsConnected, details->AccountId));
-    if (LocalDataStorage* storage = LocalDataStorage::Instance(); storage && storage->PlayerData &&
-                                                                  storage->PlayerData->GetUserDetails() != details)
+    if (LocalDataStorage* storage = LocalDataStorage::Instance();
+        storage && storage->PlayerData && storage->PlayerData->GetUserDetails() != details)
         storage->PlayerData->SetUserDetails(details);
     UpdateUI();
     _polling = !details->IsConnected;
@@ -80,7 +80,8 @@ void AccountLinkScreen::OnClick_LinkAccount() {
 
 void AccountLinkScreen::OnClick_CopyCode() {
     const auto details = StoredDetails();
-    if (PlatformBridge* bridge = PlatformBridgeManager::Instance()) bridge->CopyText(details ? details->AccountId : "");
+    if (PlatformBridge* bridge = PlatformBridgeManager::Instance())
+        bridge->CopyText(details ? details->AccountId : "");
 }
 
 void AccountLinkScreen::RegisterTemplate() {

@@ -34,7 +34,8 @@ public:
     static constexpr char LOG_USER_DETAIL[] = "[UserDetail]: {0}, {1}";
     static constexpr char LOG_USER_DETAIL_FAILED[] = "Failed to get user details: ";
 
-    void SetWidgets(engine::Text* accountLinkedText, engine::Text* accountId, engine::Button* linkAccountButton);
+    void SetWidgets(engine::Text* accountLinkedText, engine::Text* accountId,
+                    engine::Button* linkAccountButton);
     // The linking page's address; the environment's web domain + LINK_ACCOUNT_PATH by default.
     void SetLinkAccountUrl(std::string url) { _linkAccountUrl = std::move(url); }
 

@@ -1,8 +1,8 @@
 #include "menu/AcceptGameScreen.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "client/api/APIManager.h"
 #include "core/audio/AudioManager.h"
@@ -24,12 +24,6 @@
 namespace vxc {
 namespace {
 
-int AcceptTimeout() {
-    LocalDataStorage* storage = LocalDataStorage::Instance();
-    const auto time = storage && storage->GameData ? storage->GameData->GetTimeData() : nullptr;
-    return time ? time->AcceptTimeout : 0;
-}
-
 void PlaySfx(SoundType sound) {
     if (AudioManager* audio = AudioManager::Instance()) audio->Play(sound);
 }
@@ -48,23 +42,30 @@ void AcceptGameScreen::Start() {
     MainMenuAudioHandler::PlaySound(SoundType::MusicMatch);
     PlaySfx(SoundType::SFXMatchFound);
     _countdownStarted = true;
-    _startCountdownCo = StartCoroutine(StartCountdown(AcceptTimeout()));
+    _startCountdownCo = StartCoroutine(StartCountdown());
     if (engine::Image* background = _background.Get()) {
         background->SetColor(engine::Color{0.5f, 0.5f, 0.5f, 1.0f});
         background->SetSprite(MatchFlow::BattleArenaMode() ? _battleArena : _openUniverse);
     }
+    // The match may have moved on before the screen opened.
+    OnMatchDataChanged(MatchFlow::LiveMatch());
 }
 
 void AcceptGameScreen::OnEnable() {
     if (_failedMatch) return;
-    _matchDataChanged = engine::Subscription(DataEvents::OnMatchDataChanged,
-                                             [this](const std::shared_ptr<MatchData>& data) { OnMatchDataChanged(data); });
+    _matchDataChanged =
+        engine::Subscription(DataEvents::OnMatchDataChanged,
+                             [this](const std::shared_ptr<MatchData>& data) { OnMatchDataChanged(data); });
 }
 
 void AcceptGameScreen::OnDisable() { _matchDataChanged.Reset(); }
 
-engine::Routine AcceptGameScreen::StartCountdown(int seconds) {
-    double remaining = seconds;
+engine::Routine AcceptGameScreen::StartCountdown() {
+    engine::Task<std::shared_ptr<TimeData>> times = MatchFlow::TimeVariables();
+    const std::shared_ptr<TimeData> time = co_await times;
+    // Without the server's time-out the server's own Default_Loss ends the wait.
+    if (!time) co_return;
+    double remaining = time->AcceptTimeout;
     while (remaining > 0) {
         if (engine::Text* text = _timerText.Get())
             text->SetText(fmt::format(fmt::runtime(TIMER_FORMAT), static_cast<int>(std::ceil(remaining))));
@@ -105,7 +106,8 @@ void AcceptGameScreen::OnMatchDataChanged(const std::shared_ptr<MatchData>& data
         return;
     }
     // Both accepted: the state found decides, even when a snapshot skipped Challenger_Choose.
-    if (const vxc::GameScreenType next = MatchFlow::PickStepScreen(*data); next != vxc::GameScreenType::None) {
+    if (const vxc::GameScreenType next = MatchFlow::PickStepScreen(*data);
+        next != vxc::GameScreenType::None) {
         StopCoroutine(_startCountdownCo);
         _matchDataChanged.Reset();
         ScreenEvents::OnGameScreenOpenedInvoke(next);
@@ -129,13 +131,14 @@ void AcceptGameScreen::StartFailurePath() {
 engine::Routine AcceptGameScreen::FailurePath() {
     const std::string matchUid = MatchFlow::MatchUid();
     APIManager::OnError showError = [](const std::string& error) { MatchFlow::ShowError(error); };
-    engine::Task<void> forward =
-        APIManager::PostMatchesFwdRequest(matchUid, MatchFlow::FwdState(MatchState::Waiting_Accept), nullptr, showError);
+    engine::Task<void> forward = APIManager::PostMatchesFwdRequest(
+        matchUid, MatchFlow::FwdState(MatchState::Waiting_Accept), nullptr, showError);
     co_await forward;
 
     auto failed = std::make_shared<std::optional<std::string>>();
     APIManager::OnError onError = [failed](const std::string& error) { *failed = error; };
-    engine::Task<std::shared_ptr<MatchResultData>> fetch = APIManager::GetMatchResult(matchUid, nullptr, onError);
+    engine::Task<std::shared_ptr<MatchResultData>> fetch =
+        APIManager::GetMatchResult(matchUid, nullptr, onError);
     const std::shared_ptr<MatchResultData> result = co_await fetch;
     if (!result) {
         engine::Object::Destroy(&gameObject());

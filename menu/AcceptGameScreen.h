@@ -68,7 +68,7 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::Routine StartCountdown(int seconds);
+    engine::Routine StartCountdown();
     engine::Routine Accept();
     engine::Routine FailurePath();
     void StartFailurePath();

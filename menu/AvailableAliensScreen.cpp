@@ -1,8 +1,8 @@
 #include "menu/AvailableAliensScreen.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "client/api/APIManager.h"
 #include "core/audio/SoundType.h"
@@ -37,7 +37,9 @@ void AvailableAliensScreen::SetWidgets(const Widgets& widgets) {
     _foreground = widgets.foreground;
 }
 
-void AvailableAliensScreen::Awake() { RegisterInvocable(COUNTDOWN_INVOCABLE, [this] { UpdateCountdown(); }); }
+void AvailableAliensScreen::Awake() {
+    RegisterInvocable(COUNTDOWN_INVOCABLE, [this] { UpdateCountdown(); });
+}
 
 engine::Routine AvailableAliensScreen::StartRoutine() {
     co_await engine::NextFrame{};
@@ -66,7 +68,8 @@ void AvailableAliensScreen::SetUpTexts() {
                          ARENA_CONDITIONS_SUFFIX);
 
     LocalDataStorage* storage = LocalDataStorage::Instance();
-    const auto board = storage && storage->GameData ? storage->GameData->GetBattleArenaLeaderboardData() : nullptr;
+    const auto board =
+        storage && storage->GameData ? storage->GameData->GetBattleArenaLeaderboardData() : nullptr;
     if (engine::Text* score = _yourScore.Get()) {
         score->SetText(board && board->Rank && board->Score
                            ? fmt::format(fmt::runtime(SCORE_FORMAT), *board->Rank, *board->Score)
@@ -95,8 +98,8 @@ void AvailableAliensScreen::UpdateCountdown() {
     Timer* timer = _timer.Get();
     engine::Text* endsIn = _endsIn.Get();
     if (timer == nullptr || endsIn == nullptr) return;
-    endsIn->SetText(_timerText +
-                    TimeUtils::GetFormattedTimeDaysFromSeconds(static_cast<int>(std::floor(timer->SecondsLeft()))));
+    endsIn->SetText(_timerText + TimeUtils::GetFormattedTimeDaysFromSeconds(
+                                     static_cast<int>(std::floor(timer->SecondsLeft()))));
 }
 
 void AvailableAliensScreen::UpdateAlienCount() {
@@ -139,10 +142,9 @@ void AvailableAliensScreen::OnEnable() {
         engine::Object::Destroy(&gameObject());
         ScreenEvents::OnGameScreenOpenedInvoke(GameScreenType::MainMenu);
     });
-    _arenasChanged = engine::Subscription(DataEvents::OnBattleArenasDataChanged,
-                                          [this](const std::optional<std::vector<BattleArenaData>>&) {
-                                              UpdateAlienCount();
-                                          });
+    _arenasChanged = engine::Subscription(
+        DataEvents::OnBattleArenasDataChanged,
+        [this](const std::optional<std::vector<BattleArenaData>>&) { UpdateAlienCount(); });
 }
 
 void AvailableAliensScreen::OnDisable() {
@@ -164,8 +166,8 @@ void AvailableAliensScreen::RegisterTemplate() {
 
         auto& aliens = engine::GameObject::Create("Aliens", &root, true);
         auto& grid = aliens.AddComponent<AliensSection>();
-        grid.SetTemplates(AliensSection::DEFAULT_HEALING_POPUP_TEMPLATE, AliensSection::DEFAULT_DETAIL_POPUP_TEMPLATE,
-                          BattleArenaAlienSlot::TEMPLATE_NAME);
+        grid.SetTemplates(AliensSection::DEFAULT_HEALING_POPUP_TEMPLATE,
+                          AliensSection::DEFAULT_DETAIL_POPUP_TEMPLATE, BattleArenaAlienSlot::TEMPLATE_NAME);
         grid.SetAlienCountText(&ScreenTemplates::AddText(aliens, "CountText"));
         auto& content = engine::GameObject::Create("Content", &aliens, true);
         content.rectTransform()->SetSizeDelta({600.0f, 800.0f});

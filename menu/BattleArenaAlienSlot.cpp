@@ -12,7 +12,8 @@
 
 namespace vxc {
 
-void BattleArenaAlienSlot::Init(const std::optional<Sprite>& slotSprite, const std::optional<OwnedAlien>& alien) {
+void BattleArenaAlienSlot::Init(const std::optional<Sprite>& slotSprite,
+                                const std::optional<OwnedAlien>& alien) {
     AlienSlot::Init(slotSprite, alien);
     Paint(engine::Color::White());
     _dimmed = false;

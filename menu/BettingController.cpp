@@ -10,7 +10,8 @@
 
 namespace vxc {
 
-void BettingController::SetWidgets(BetToggle* betToggle, engine::Text* coinsText, engine::Text* wannaBetText) {
+void BettingController::SetWidgets(BetToggle* betToggle, engine::Text* coinsText,
+                                   engine::Text* wannaBetText) {
     _betToggle = betToggle;
     _coinsText = coinsText;
     _wannaBetText = wannaBetText;
@@ -59,14 +60,16 @@ void BettingController::Send(bool accept) {
 }
 
 void BettingController::OnEnable() {
-    _challengerBet = engine::Subscription(DataEvents::OnChallengerBettingStateChanged, [this](std::optional<bool> bet) {
-        if (BetToggle* toggle = _betToggle.Get(); toggle && !toggle->IsDisabled())
-            toggle->SetBottomBorderState(BetToggle::GetStateFromNullBool(bet));
-    });
-    _opponentBet = engine::Subscription(DataEvents::OnOpponentBettingStateChanged, [this](std::optional<bool> bet) {
-        if (BetToggle* toggle = _betToggle.Get(); toggle && !toggle->IsDisabled())
-            toggle->SetTopBorderState(BetToggle::GetStateFromNullBool(bet));
-    });
+    _challengerBet =
+        engine::Subscription(DataEvents::OnChallengerBettingStateChanged, [this](std::optional<bool> bet) {
+            if (BetToggle* toggle = _betToggle.Get(); toggle && !toggle->IsDisabled())
+                toggle->SetBottomBorderState(BetToggle::GetStateFromNullBool(bet));
+        });
+    _opponentBet =
+        engine::Subscription(DataEvents::OnOpponentBettingStateChanged, [this](std::optional<bool> bet) {
+            if (BetToggle* toggle = _betToggle.Get(); toggle && !toggle->IsDisabled())
+                toggle->SetTopBorderState(BetToggle::GetStateFromNullBool(bet));
+        });
 }
 
 void BettingController::OnDisable() {

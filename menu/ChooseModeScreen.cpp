@@ -21,7 +21,9 @@ void ChooseModeScreen::SetModes(Mode* openUniverseMode, BattleArenaMode* battleA
     _battleArenasMode = battleArenasMode;
 }
 
-void ChooseModeScreen::Awake() { RegisterInvocable(POLL_INVOCABLE, [this] { GetActivePlayers(); }); }
+void ChooseModeScreen::Awake() {
+    RegisterInvocable(POLL_INVOCABLE, [this] { GetActivePlayers(); });
+}
 
 void ChooseModeScreen::Start() {
     MainMenuAudioHandler().PlayMenuMusic();
@@ -81,10 +83,12 @@ void ChooseModeScreen::PlayRandom() {
 }
 
 void ChooseModeScreen::OnEnable() {
-    _arenaTimerEnded = engine::Subscription(TimerEvents::OnBattleArenaTimerEnded, [this](const std::string&) { Init(); });
+    _arenaTimerEnded =
+        engine::Subscription(TimerEvents::OnBattleArenaTimerEnded, [this](const std::string&) { Init(); });
     // The screen a card opened stays alone.
     auto leave = [this] { engine::Object::Destroy(&gameObject()); };
-    if (Mode* open = _openUniverseMode.Get()) _openUniversePlay = engine::Subscription(open->OnPlayPressed, leave);
+    if (Mode* open = _openUniverseMode.Get())
+        _openUniversePlay = engine::Subscription(open->OnPlayPressed, leave);
     if (BattleArenaMode* arena = _battleArenasMode.Get()) {
         _arenaPlay = engine::Subscription(arena->OnPlayPressed, leave);
         _checkAliens = engine::Subscription(arena->OnCheckAliensPressed, leave);
@@ -107,8 +111,10 @@ void AddPlayButton(engine::GameObject& card, Mode& mode) {
         if (Mode* self = target.Get()) self->Play();
     });
     auto& ready = ScreenTemplates::AddText(button.gameObject(), "AliensReadyText", "READY TO FIGHT");
-    auto& notReady = ScreenTemplates::AddText(button.gameObject(), "AliensNotReadyText", "NO ALIEN CAN FIGHT");
-    button.gameObject().template AddComponent<ButtonKind>().SetWidgets(&ready.gameObject(), &notReady.gameObject(), &button);
+    auto& notReady =
+        ScreenTemplates::AddText(button.gameObject(), "AliensNotReadyText", "NO ALIEN CAN FIGHT");
+    button.gameObject().template AddComponent<ButtonKind>().SetWidgets(&ready.gameObject(),
+                                                                       &notReady.gameObject(), &button);
 }
 
 }  // namespace

@@ -20,12 +20,6 @@
 namespace vxc {
 namespace {
 
-int SelectAlienTimeout() {
-    LocalDataStorage* storage = LocalDataStorage::Instance();
-    const auto time = storage && storage->GameData ? storage->GameData->GetTimeData() : nullptr;
-    return time ? time->SelectAlienTimeout : 0;
-}
-
 std::string IconOf(const std::string& name) {
     if (name.empty()) return "";
     IconStorage* icons = IconStorage::Instance();
@@ -65,13 +59,16 @@ std::vector<BattleArenaAlienSlot*> EquippingScreen::Slots() const {
 void EquippingScreen::Start() {
     BuildSlots(MatchFlow::EligibleAliens());
     if (BattleArenaAlienSlot* slot = _currentSlot.Get()) ShowStats(slot);
-    _startTimeToSelectCo = StartCoroutine(StartTimeToSelect(SelectAlienTimeout()));
+    _startTimeToSelectCo = StartCoroutine(StartTimeToSelect());
     if (GameScreenType == vxc::GameScreenType::EquippingTwo) StartCoroutine(ShowEnemyAlien());
+    // A surrender or the match's start may have come before the screen opened.
+    OnMatchDataChanged(MatchFlow::LiveMatch());
 }
 
 void EquippingScreen::OnEnable() {
-    _matchDataChanged = engine::Subscription(DataEvents::OnMatchDataChanged,
-                                             [this](const std::shared_ptr<MatchData>& data) { OnMatchDataChanged(data); });
+    _matchDataChanged =
+        engine::Subscription(DataEvents::OnMatchDataChanged,
+                             [this](const std::shared_ptr<MatchData>& data) { OnMatchDataChanged(data); });
     _matchResultDataChanged = engine::Subscription(
         DataEvents::OnMatchResultDataChanged,
         [this](const std::shared_ptr<MatchResultData>& data) { OnMatchResultDataChanged(data); });
@@ -100,7 +97,8 @@ void EquippingScreen::OnDisable() {
 void EquippingScreen::BuildSlots(const std::vector<OwnedAlien>& aliens) {
     engine::GameObject* parent = _slotSpawnTrasnform.Get();
     auto make = [&](const std::optional<OwnedAlien>& alien) {
-        engine::GameObject* object = engine::Templates::Instantiate(BattleArenaAlienSlot::TEMPLATE_NAME, parent);
+        engine::GameObject* object =
+            engine::Templates::Instantiate(BattleArenaAlienSlot::TEMPLATE_NAME, parent);
         auto* slot = object ? object->GetComponent<BattleArenaAlienSlot>() : nullptr;
         if (slot == nullptr) return;
         object->SetName("Slot" + std::to_string(_alienSlots.size()));
@@ -139,7 +137,8 @@ void EquippingScreen::ShowStats(BattleArenaAlienSlot* slot) {
     bool available = false;
     if (alien) {
         const auto arenas = MatchFlow::Arenas();
-        const std::vector<OwnedAlien> listed = arenas ? arenas->GetAvailableAliens() : std::vector<OwnedAlien>{};
+        const std::vector<OwnedAlien> listed =
+            arenas ? arenas->GetAvailableAliens() : std::vector<OwnedAlien>{};
         available = std::any_of(listed.begin(), listed.end(),
                                 [&](const OwnedAlien& other) { return other.AlienUID == alien->AlienUID; });
     }
@@ -161,8 +160,12 @@ void EquippingScreen::PaintPickButton(bool white) {
         graphic->SetColor(white ? engine::Color::White() : engine::Color::Red());
 }
 
-engine::Routine EquippingScreen::StartTimeToSelect(int seconds) {
-    for (int i = seconds;; --i) {
+engine::Routine EquippingScreen::StartTimeToSelect() {
+    engine::Task<std::shared_ptr<TimeData>> times = MatchFlow::TimeVariables();
+    const std::shared_ptr<TimeData> time = co_await times;
+    // Without the server's time-out no surrender is made for the player.
+    if (!time) co_return;
+    for (int i = time->SelectAlienTimeout;; --i) {
         if (i <= 0) {
             Surrender();
             co_return;
@@ -268,7 +271,8 @@ engine::Routine EquippingScreen::FetchResult() {
 void EquippingScreen::OnMatchResultDataChanged(const std::shared_ptr<MatchResultData>& data) {
     if (!data || !data->Surrender) return;
     _matchResultDataChanged.Reset();
-    engine::GameObject* object = engine::Templates::Instantiate(IMatchResultPopup::TEMPLATE_NAME, &gameObject());
+    engine::GameObject* object =
+        engine::Templates::Instantiate(IMatchResultPopup::TEMPLATE_NAME, &gameObject());
     auto* popup = object ? object->GetComponent<IMatchResultPopup>() : nullptr;
     if (popup == nullptr) {
         // No result popup to close it: the player is not left on a finished match's pick.
@@ -293,7 +297,8 @@ engine::Routine EquippingScreen::ShowEnemyAlien() {
     co_await fetch;
     const auto live = MatchFlow::LiveMatch();
     if (!live) co_return;
-    if (engine::Text* name = _enemyAlienName.Get()) name->SetText(ScreenTemplates::ToUpper(live->AlienChallenger));
+    if (engine::Text* name = _enemyAlienName.Get())
+        name->SetText(ScreenTemplates::ToUpper(live->AlienChallenger));
     if (!live->AlienChallengerData) co_return;
     if (AlienStats* stats = _enemyAlienStats.Get())
         stats->Init(std::make_shared<const OwnedAlien>(*live->AlienChallengerData));
@@ -305,48 +310,51 @@ namespace {
 AlienStats& AddStats(engine::GameObject& parent, const std::string& name) {
     auto& object = engine::GameObject::Create(name, &parent, true);
     auto& stats = object.AddComponent<AlienStats>();
-    stats.SetTexts(&ScreenTemplates::AddText(object, "SkillLevel"), &ScreenTemplates::AddText(object, "AttackOneDamage"),
+    stats.SetTexts(&ScreenTemplates::AddText(object, "SkillLevel"),
+                   &ScreenTemplates::AddText(object, "AttackOneDamage"),
                    &ScreenTemplates::AddText(object, "AttackTwoDamage"),
-                   &ScreenTemplates::AddText(object, "AttackSpecialDamage"), &ScreenTemplates::AddText(object, "Defense"),
-                   &ScreenTemplates::AddText(object, "Health"));
+                   &ScreenTemplates::AddText(object, "AttackSpecialDamage"),
+                   &ScreenTemplates::AddText(object, "Defense"), &ScreenTemplates::AddText(object, "Health"));
     return stats;
 }
 
 void RegisterEquipping(const char* templateName, GameScreenType type) {
-    engine::Templates::Register(templateName, [templateName, type](engine::GameObject& holder) -> engine::GameObject& {
-        auto& root = engine::GameObject::Create(templateName, &holder, true);
-        auto& screen = root.AddComponent<EquippingScreen>();
-        screen.GameScreenType = type;
-        EquippingScreen::Widgets widgets;
-        auto& slots = engine::GameObject::Create("Slots", &root, true);
-        auto& content = engine::GameObject::Create("Content", &slots, true);
-        content.rectTransform()->SetSizeDelta({600.0f, 800.0f});
-        widgets.contentTransform = &content;
-        widgets.slotSpawnTransform = &engine::GameObject::Create("Grid", &content, true);
-        widgets.timeToSelect = &ScreenTemplates::AddText(root, "TimeToSelect");
-        widgets.alienStats = &AddStats(root, "AlienStats");
-        widgets.alienIcon = &ScreenTemplates::AddImage(root, "AlienIcon");
-        if (type == GameScreenType::EquippingTwo) {
-            widgets.enemyAlienName = &ScreenTemplates::AddText(root, "EnemyAlienName");
-            widgets.enemyAlienStats = &AddStats(root, "EnemyAlienStats");
-            widgets.enemyAlienIcon = &ScreenTemplates::AddImage(root, "EnemyAlienIcon");
-        }
-        engine::Ref<EquippingScreen> target(screen);
-        widgets.surrenderButton = &ScreenTemplates::AddButton(root, "SurrenderButton", "SURRENDER", [target] {
-            if (EquippingScreen* self = target.Get()) self->Surrender();
+    engine::Templates::Register(
+        templateName, [templateName, type](engine::GameObject& holder) -> engine::GameObject& {
+            auto& root = engine::GameObject::Create(templateName, &holder, true);
+            auto& screen = root.AddComponent<EquippingScreen>();
+            screen.GameScreenType = type;
+            EquippingScreen::Widgets widgets;
+            auto& slots = engine::GameObject::Create("Slots", &root, true);
+            auto& content = engine::GameObject::Create("Content", &slots, true);
+            content.rectTransform()->SetSizeDelta({600.0f, 800.0f});
+            widgets.contentTransform = &content;
+            widgets.slotSpawnTransform = &engine::GameObject::Create("Grid", &content, true);
+            widgets.timeToSelect = &ScreenTemplates::AddText(root, "TimeToSelect");
+            widgets.alienStats = &AddStats(root, "AlienStats");
+            widgets.alienIcon = &ScreenTemplates::AddImage(root, "AlienIcon");
+            if (type == GameScreenType::EquippingTwo) {
+                widgets.enemyAlienName = &ScreenTemplates::AddText(root, "EnemyAlienName");
+                widgets.enemyAlienStats = &AddStats(root, "EnemyAlienStats");
+                widgets.enemyAlienIcon = &ScreenTemplates::AddImage(root, "EnemyAlienIcon");
+            }
+            engine::Ref<EquippingScreen> target(screen);
+            widgets.surrenderButton =
+                &ScreenTemplates::AddButton(root, "SurrenderButton", "SURRENDER", [target] {
+                    if (EquippingScreen* self = target.Get()) self->Surrender();
+                });
+            auto& pick = ScreenTemplates::AddButton(
+                root, "PickAlienButton", EquippingScreen::PICK_ALIEN_BUTTON_TEXT_AVAILABLE, [target] {
+                    if (EquippingScreen* self = target.Get()) self->SelectAlien();
+                });
+            auto& graphic = pick.gameObject().AddComponent<engine::Image>();
+            pick.SetTargetGraphic(engine::Ref<engine::Graphic>(&graphic));
+            widgets.pickAlienButton = &pick;
+            widgets.pickAlienButtonGraphic = &graphic;
+            widgets.pickAlienButtonText = &engine::UI::Find<engine::Text>(pick.gameObject(), "Label");
+            screen.SetWidgets(widgets);
+            return root;
         });
-        auto& pick = ScreenTemplates::AddButton(root, "PickAlienButton", EquippingScreen::PICK_ALIEN_BUTTON_TEXT_AVAILABLE,
-                                                [target] {
-                                                    if (EquippingScreen* self = target.Get()) self->SelectAlien();
-                                                });
-        auto& graphic = pick.gameObject().AddComponent<engine::Image>();
-        pick.SetTargetGraphic(engine::Ref<engine::Graphic>(&graphic));
-        widgets.pickAlienButton = &pick;
-        widgets.pickAlienButtonGraphic = &graphic;
-        widgets.pickAlienButtonText = &engine::UI::Find<engine::Text>(pick.gameObject(), "Label");
-        screen.SetWidgets(widgets);
-        return root;
-    });
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ private:
     void ShowStats(BattleArenaAlienSlot* slot);
     void SetPickButton(bool available);
     void PaintPickButton(bool white);
-    engine::Routine StartTimeToSelect(int seconds);
+    engine::Routine StartTimeToSelect();
     engine::Routine Pick(std::string alienUid);
     engine::Routine WaitForPick();
     engine::Routine FetchResult();

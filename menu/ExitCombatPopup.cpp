@@ -11,7 +11,8 @@ namespace vxc {
 
 void ExitCombatPopup::Init(bool accepted) {
     MainMenuAudioHandler::StopSound(SoundType::MusicMatch);
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play(accepted ? SoundType::SFXEndWin : SoundType::SFXEndLoss);
+    if (AudioManager* audio = AudioManager::Instance())
+        audio->Play(accepted ? SoundType::SFXEndWin : SoundType::SFXEndLoss);
     SetTexts(accepted ? GlobalConstants::ExitCombatPopupReason::OPPONENT_FAILED_ACCEPT
                       : GlobalConstants::ExitCombatPopupReason::CHALLENGER_FAILED_ACCEPT);
 }
@@ -36,7 +37,8 @@ void ExitCombatPopup::RegisterTemplate() {
     engine::Templates::Register(TEMPLATE_NAME, [](engine::GameObject& holder) -> engine::GameObject& {
         auto& root = engine::GameObject::Create(TEMPLATE_NAME, &holder, true);
         auto& popup = root.AddComponent<ExitCombatPopup>();
-        popup.SetTextFields(&ScreenTemplates::AddText(root, "HeadingText"), &ScreenTemplates::AddText(root, "InfoText"));
+        popup.SetTextFields(&ScreenTemplates::AddText(root, "HeadingText"),
+                            &ScreenTemplates::AddText(root, "InfoText"));
         engine::Ref<ExitCombatPopup> target(popup);
         popup.CloseButton = &ScreenTemplates::AddButton(root, "CloseButton", "OK", [target] {
             if (ExitCombatPopup* self = target.Get()) self->Close();

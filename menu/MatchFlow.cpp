@@ -38,7 +38,9 @@ std::vector<OwnedAlien> MatchFlow::OwnedAliens() {
     return storage->PlayerData->GetAlienData()->Aliens;
 }
 
-bool MatchFlow::IsEligible(const OwnedAlien& alien) { return alien.IsHealthy == "true" && alien.InMatch == "false"; }
+bool MatchFlow::IsEligible(const OwnedAlien& alien) {
+    return alien.IsHealthy == "true" && alien.InMatch == "false";
+}
 
 std::vector<OwnedAlien> MatchFlow::EligibleAliens() {
     std::vector<OwnedAlien> eligible;
@@ -116,6 +118,14 @@ engine::Task<std::shared_ptr<OwnedAlien>> MatchFlow::SideAlien(bool challenger) 
         }
     }
     co_return alien;
+}
+
+engine::Task<std::shared_ptr<TimeData>> MatchFlow::TimeVariables() {
+    LocalDataStorage* storage = LocalDataStorage::Instance();
+    if (storage && storage->GameData && storage->GameData->GetTimeData())
+        co_return storage->GameData->GetTimeData();
+    engine::Task<std::shared_ptr<TimeData>> fetch = APIManager::GetTimerVariables();
+    co_return co_await fetch;
 }
 
 std::string MatchFlow::GroupedCount(long long count) {

@@ -12,6 +12,7 @@
 
 #include "client/api/APIManager.h"
 #include "core/gamedata/BattleArenasData.h"
+#include "core/gamedata/TimeData.h"
 #include "core/match/MatchData.h"
 #include "core/match/MatchState.h"
 #include "core/records/OwnedAlien.h"
@@ -52,6 +53,11 @@ public:
     // alien when it has a key; else fetched (errors to the Error popup) and, when it has a key,
     // published on the live record with SetMatchData.
     static engine::Task<std::shared_ptr<OwnedAlien>> SideAlien(bool challenger);
+
+    // The server's time variables: the stored record, else fetched (errors logged only); null when
+    // neither gives one. A missing record never stands for a time-out of 0: that would forfeit the
+    // acceptance or surrender the pick for the player.
+    static engine::Task<std::shared_ptr<TimeData>> TimeVariables();
 
     // A whole number with a dot between groups of three digits (12345 -> "12.345"), whatever the
     // process locale.

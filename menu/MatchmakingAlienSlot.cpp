@@ -6,7 +6,8 @@
 
 namespace vxc {
 
-void MatchmakingAlienSlot::Init(const std::optional<Sprite>& slotSprite, const std::optional<OwnedAlien>& alien) {
+void MatchmakingAlienSlot::Init(const std::optional<Sprite>& slotSprite,
+                                const std::optional<OwnedAlien>& alien) {
     _alien = alien;
     IconStorage* icons = IconStorage::Instance();
     std::optional<Sprite> icon =

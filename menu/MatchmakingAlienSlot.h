@@ -11,9 +11,9 @@
 #include "core/assets/Sprite.h"
 #include "core/records/OwnedAlien.h"
 #include "core/widgets/BaseSlot.h"
+#include "core/widgets/LoadingWheel.h"
 #include "engine/Ref.h"
 #include "engine/ui/Text.h"
-#include "core/widgets/LoadingWheel.h"
 
 namespace vxc {
 

@@ -8,8 +8,8 @@
 #include "menu/MainMenuScreen.h"
 #include "menu/MatchmakingScreen.h"
 #include "menu/MenuCanvasController.h"
-#include "menu/WaitingForOpponentScreen.h"
 #include "menu/TooLongInQueuePopup.h"
+#include "menu/WaitingForOpponentScreen.h"
 
 namespace vxc {
 

@@ -40,12 +40,15 @@ void BattleArenaMode::SetWidgets(engine::Text* league, engine::Text* arenaCondit
     _startsIn = startsIn;
 }
 
-void BattleArenaMode::Awake() { RegisterInvocable(COUNTDOWN_INVOCABLE, [this] { UpdateStartsIn(); }); }
+void BattleArenaMode::Awake() {
+    RegisterInvocable(COUNTDOWN_INVOCABLE, [this] { UpdateStartsIn(); });
+}
 
 void BattleArenaMode::Init() {
     const auto arenas = MatchFlow::Arenas();
     if (engine::Text* conditions = _arenaConditions.Get())
-        conditions->SetText(ARENA_CONDITIONS_PREFIX + (arenas ? arenas->GetCurrentConditions() : std::string()) +
+        conditions->SetText(ARENA_CONDITIONS_PREFIX +
+                            (arenas ? arenas->GetCurrentConditions() : std::string()) +
                             ARENA_CONDITIONS_SUFFIX);
     TimerManager* timers = TimerManager::Exist() ? TimerManager::Instance() : nullptr;
     Timer* start = timers ? timers->GetTimerById(TimerType::BattleArena, SEASON_START_TIMER) : nullptr;
@@ -62,7 +65,8 @@ void BattleArenaMode::UpdateStartsIn() {
     Timer* timer = _timer.Get();
     engine::Text* startsIn = _startsIn.Get();
     if (timer == nullptr || startsIn == nullptr) return;
-    startsIn->SetText(TimeUtils::GetFormattedTimeDaysFromSeconds(static_cast<int>(std::floor(timer->SecondsLeft()))));
+    startsIn->SetText(
+        TimeUtils::GetFormattedTimeDaysFromSeconds(static_cast<int>(std::floor(timer->SecondsLeft()))));
 }
 
 void BattleArenaMode::CheckAvailableAliens() {
@@ -71,12 +75,13 @@ void BattleArenaMode::CheckAvailableAliens() {
 }
 
 void BattleArenaMode::OnEnable() {
-    _arenaTimerEnded = engine::Subscription(TimerEvents::OnBattleArenaTimerEnded, [this](const std::string& id) {
-        if (id != SEASON_START_TIMER) return;
-        if (engine::GameObject* play = _playButton.Get()) play->SetActive(true);
-        if (engine::Text* startsIn = _startsIn.Get()) startsIn->gameObject().SetActive(false);
-        CancelInvoke();
-    });
+    _arenaTimerEnded =
+        engine::Subscription(TimerEvents::OnBattleArenaTimerEnded, [this](const std::string& id) {
+            if (id != SEASON_START_TIMER) return;
+            if (engine::GameObject* play = _playButton.Get()) play->SetActive(true);
+            if (engine::Text* startsIn = _startsIn.Get()) startsIn->gameObject().SetActive(false);
+            CancelInvoke();
+        });
 }
 
 void BattleArenaMode::OnDisable() { _arenaTimerEnded.Reset(); }

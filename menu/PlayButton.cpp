@@ -28,7 +28,8 @@ void PlayButton::Check() {
 }
 
 void PlayButton::OnEnable() {
-    _healEnded = engine::Subscription(TimerEvents::OnAlienHealTimerEnded, [this](const std::string&) { Check(); });
+    _healEnded =
+        engine::Subscription(TimerEvents::OnAlienHealTimerEnded, [this](const std::string&) { Check(); });
     _aliensChanged = engine::Subscription(DataEvents::OnAlienDataChanged,
                                           [this](const std::shared_ptr<AlienData>&) { Check(); });
 }

@@ -15,12 +15,6 @@
 namespace vxc {
 namespace {
 
-int SelectAlienTimeout() {
-    LocalDataStorage* storage = LocalDataStorage::Instance();
-    const auto time = storage && storage->GameData ? storage->GameData->GetTimeData() : nullptr;
-    return time ? time->SelectAlienTimeout : 0;
-}
-
 MatchState LiveState() {
     const auto live = MatchFlow::LiveMatch();
     return live ? live->State : MatchState::None;
@@ -67,12 +61,15 @@ void WaitingForOpponentScreen::SetWidgets(const Widgets& widgets) {
 void WaitingForOpponentScreen::Start() {
     StartCoroutine(PageSetUp(LocalSidePicked()));
     StartCoroutine(OpponentPickTimeout());
+    // A surrender or the match's start may have come before the screen opened.
+    OnMatchDataChanged(MatchFlow::LiveMatch());
 }
 
 void WaitingForOpponentScreen::OnEnable() {
     if (!_playerSurrendered) {
         _matchDataChanged = engine::Subscription(
-            DataEvents::OnMatchDataChanged, [this](const std::shared_ptr<MatchData>& data) { OnMatchDataChanged(data); });
+            DataEvents::OnMatchDataChanged,
+            [this](const std::shared_ptr<MatchData>& data) { OnMatchDataChanged(data); });
     }
     _matchResultDataChanged = engine::Subscription(
         DataEvents::OnMatchResultDataChanged,
@@ -92,7 +89,8 @@ engine::Routine WaitingForOpponentScreen::PageSetUp(bool alreadyPicked) {
     SetUpTasks();
     StartCoroutine(LoadBets());
     if (!alreadyPicked) {
-        engine::WaitUntil turn([] { return PickScreenNow() != vxc::GameScreenType::None || LocalSidePicked(); });
+        engine::WaitUntil turn(
+            [] { return PickScreenNow() != vxc::GameScreenType::None || LocalSidePicked(); });
         co_await turn;
         if (const vxc::GameScreenType next = PickScreenNow(); next != vxc::GameScreenType::None) {
             _leaving = true;
@@ -125,7 +123,8 @@ void WaitingForOpponentScreen::SetUpTasks() {
     for (std::size_t i = 0; i + 1 < tasks->Tasks.size(); ++i) {
         auto& row = engine::GameObject::Create("Task" + std::to_string(i), parent, true);
         auto& task = row.AddComponent<DailyTask>();
-        task.SetTexts(&ScreenTemplates::AddText(row, "TaskName"), &ScreenTemplates::AddText(row, "TaskCompletion"),
+        task.SetTexts(&ScreenTemplates::AddText(row, "TaskName"),
+                      &ScreenTemplates::AddText(row, "TaskCompletion"),
                       &ScreenTemplates::AddText(row, "TaskReward"));
         auto& done = ScreenTemplates::AddImage(row, "CompletedImage");
         done.gameObject().SetActive(false);
@@ -149,7 +148,8 @@ engine::Routine WaitingForOpponentScreen::SlotSetUp(bool challenger) {
     if (!alien) co_return;
     if (MatchmakingAlienSlot* slot = (challenger ? _playerOneAlienSlot : _playerTwoAlienSlot).Get())
         slot->Init(_occupiedSprite, *alien);
-    if (engine::Text* state = (challenger ? _playerOneState : _playerTwoState).Get()) state->SetText(READY_TEXT);
+    if (engine::Text* state = (challenger ? _playerOneState : _playerTwoState).Get())
+        state->SetText(READY_TEXT);
 }
 
 engine::Routine WaitingForOpponentScreen::PrepareForMatchStart() {
@@ -184,10 +184,13 @@ void WaitingForOpponentScreen::GoToCombat() {
 }
 
 engine::Routine WaitingForOpponentScreen::OpponentPickTimeout() {
-    for (int i = SelectAlienTimeout(); i > 0; --i) co_await engine::WaitForSecondsRealtime(1.0);
+    engine::Task<std::shared_ptr<TimeData>> times = MatchFlow::TimeVariables();
+    const std::shared_ptr<TimeData> time = co_await times;
+    if (!time) co_return;
+    for (int i = time->SelectAlienTimeout; i > 0; --i) co_await engine::WaitForSecondsRealtime(1.0);
     APIManager::OnError onError = [](const std::string& error) { MatchFlow::ShowError(error); };
-    engine::Task<void> forward =
-        APIManager::PostMatchesFwdRequest(MatchFlow::MatchUid(), MatchFlow::FwdState(LiveState()), nullptr, onError);
+    engine::Task<void> forward = APIManager::PostMatchesFwdRequest(
+        MatchFlow::MatchUid(), MatchFlow::FwdState(LiveState()), nullptr, onError);
     co_await forward;
 }
 
@@ -239,7 +242,8 @@ void WaitingForOpponentScreen::Surrender() {
     if (engine::Button* button = _surrenderButton.Get()) button->SetInteractable(false);
     engine::Ref<WaitingForOpponentScreen> self(*this);
     std::function<void()> onSuccess = [self] {
-        if (WaitingForOpponentScreen* screen = self.Get()) screen->StopCoroutine(screen->_prepareForMatchStart);
+        if (WaitingForOpponentScreen* screen = self.Get())
+            screen->StopCoroutine(screen->_prepareForMatchStart);
     };
     APIManager::OnError onError = [self](const std::string& error) {
         WaitingForOpponentScreen* screen = self.Get();
@@ -256,7 +260,8 @@ void WaitingForOpponentScreen::RegisterTemplate() {
         auto& screen = root.AddComponent<WaitingForOpponentScreen>();
         screen.GameScreenType = vxc::GameScreenType::WaitingForOpponent;
         Widgets widgets;
-        widgets.waitingForOpponentText = &ScreenTemplates::AddText(root, "WaitingText", "WAITING FOR OPPONENT");
+        widgets.waitingForOpponentText =
+            &ScreenTemplates::AddText(root, "WaitingText", "WAITING FOR OPPONENT");
         widgets.matchStartingText = &ScreenTemplates::AddText(root, "MatchStartingText");
         widgets.matchStartingText->gameObject().SetActive(false);
         widgets.vsText = &ScreenTemplates::AddText(root, "VsText", "VS");

@@ -7,7 +7,6 @@
 #include "store/ShopScreen.h"
 #include "store/SimpleWarningUI.h"
 #include "store/StoreUi.h"
-#include "store/TransactionHandlerHelper.h"
 #include "store/TransactionManager.h"
 
 namespace vxc {
@@ -16,14 +15,10 @@ namespace {
 constexpr auto OWN_TYPE = GlobalConstants::TransactionType::TX_TYPE_COINS_PACK;
 }  // namespace
 
-void PurchaseCoinsPackPopUp::Awake() {
-    Popup::Awake();
-    TransactionHandlerHelper::BindTransactionEvents(this);
-}
+PurchaseCoinsPackPopUp::PurchaseCoinsPackPopUp() : AmountPurchasePopup(OWN_TYPE) {}
 
 void PurchaseCoinsPackPopUp::OnDestroy() {
-    StopAllCoroutines();
-    TransactionHandlerHelper::UnbindTransactionEvents(this);
+    AmountPurchasePopup::OnDestroy();
     _storePurchaseEnd = {};
     _platform.reset();
 }
@@ -48,37 +43,16 @@ void PurchaseCoinsPackPopUp::Redraw() {
     UpdateButtonsInteractable();
 }
 
-void PurchaseCoinsPackPopUp::UpdateButtonsInteractable() {
-    if (_paying) return;
-    if (_increaseAmountButton)
-        _increaseAmountButton->SetInteractable(_currentLootBoxCount < LOOTBOX_AMOUNT_THRESHOLD_HIGH);
-    if (_decreaseAmountButton)
-        _decreaseAmountButton->SetInteractable(_currentLootBoxCount > LOOTBOX_AMOUNT_THRESHOLD_LOW);
-}
-
 void PurchaseCoinsPackPopUp::SetButtonsInteractable(bool interactable) {
     for (auto* button : {&_increaseAmountButton, &_decreaseAmountButton, &_purchaseButton})
         if (*button) (*button)->SetInteractable(interactable);
-}
-
-void PurchaseCoinsPackPopUp::IncreaseAmount() {
-    if (_currentLootBoxCount >= LOOTBOX_AMOUNT_THRESHOLD_HIGH) return;
-    ++_currentLootBoxCount;
-    Redraw();
-}
-
-void PurchaseCoinsPackPopUp::DecreaseAmount() {
-    if (_currentLootBoxCount <= LOOTBOX_AMOUNT_THRESHOLD_LOW) return;
-    --_currentLootBoxCount;
-    Redraw();
 }
 
 void PurchaseCoinsPackPopUp::PurchaseCoinPack() {
     std::shared_ptr<TransactionPlatform> platform = TransactionManager::Instance();
     // An empty uid buys nothing, so no end would follow.
     if (_currentLootBoxCount <= 0 || _paying || !platform || _coinPackItem.Uid.empty()) return;
-    _paying = true;
-    SetButtonsInteractable(false);
+    StartPayment();
     if (platform->SellsCoinPacks()) {
         // An app-store purchase: its end comes as the platform's event, whatever the outcome.
         _storePurchaseEnd = {};
@@ -88,30 +62,14 @@ void PurchaseCoinsPackPopUp::PurchaseCoinPack() {
     platform->PurchaseCurrencyItem(_coinPackItem.Uid, _currentLootBoxCount, _coinPackItem.Price);
 }
 
-void PurchaseCoinsPackPopUp::EndPayment() {
-    _paying = false;
-    SetButtonsInteractable(true);
-    UpdateButtonsInteractable();
-}
-
 void PurchaseCoinsPackPopUp::OnTransactionSucceeded(GlobalConstants::TransactionType transactionType) {
-    if (transactionType != OWN_TYPE || !_paying) return;
+    if (!IsOwnOutcome(transactionType)) return;
     EndPayment();
     if (auto* reward =
             StoreUi::SpawnComponent<CoinPackRewardPopup>(_coinPackRewardPopup, _popupSpawnTransform.Get()))
         reward->Init(_coinPackItem, _currentLootBoxCount);
     Close();
 }
-
-void PurchaseCoinsPackPopUp::OnTransactionFailed(GlobalConstants::TransactionType transactionType) {
-    if (transactionType != OWN_TYPE || !_paying) return;
-    if (auto* warning =
-            StoreUi::SpawnComponent<SimpleWarningUI>(_paymentFailedWarning, _popupSpawnTransform.Get()))
-        warning->Enable(true);
-    EndPayment();
-}
-
-void PurchaseCoinsPackPopUp::OnError(const std::string& errorMessage) { StoreUi::ShowError(errorMessage); }
 
 void PurchaseCoinsPackPopUp::ShowOptionsToPurchaseCoinsPackPopUp() {
     if (auto* options = StoreUi::SpawnComponent<OptionsToPurchaseCoinPack>(_optionsToPurchaseCoinPack,

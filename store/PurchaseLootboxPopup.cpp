@@ -8,7 +8,6 @@
 #include "store/ShopScreen.h"
 #include "store/SimpleWarningUI.h"
 #include "store/StoreUi.h"
-#include "store/TransactionHandlerHelper.h"
 #include "store/TransactionPlatform.h"
 
 namespace vxc {
@@ -17,15 +16,7 @@ namespace {
 constexpr auto OWN_TYPE = GlobalConstants::TransactionType::TX_TYPE_SHOP_ITEM;
 }  // namespace
 
-void PurchaseLootboxPopup::Awake() {
-    Popup::Awake();
-    TransactionHandlerHelper::BindTransactionEvents(this);
-}
-
-void PurchaseLootboxPopup::OnDestroy() {
-    StopAllCoroutines();
-    TransactionHandlerHelper::UnbindTransactionEvents(this);
-}
+PurchaseLootboxPopup::PurchaseLootboxPopup() : AmountPurchasePopup(OWN_TYPE) {}
 
 void PurchaseLootboxPopup::Init(ShopScreen* shopScreen, const ShopItem& shopItem,
                                 engine::GameObject* popupSpawnTransform, float unitPrice) {
@@ -47,30 +38,10 @@ void PurchaseLootboxPopup::Redraw() {
     UpdateButtonsInteractable();
 }
 
-void PurchaseLootboxPopup::UpdateButtonsInteractable() {
-    if (_paying) return;
-    if (_increaseAmountButton)
-        _increaseAmountButton->SetInteractable(_currentLootBoxCount < LOOTBOX_AMOUNT_THRESHOLD_HIGH);
-    if (_decreaseAmountButton)
-        _decreaseAmountButton->SetInteractable(_currentLootBoxCount > LOOTBOX_AMOUNT_THRESHOLD_LOW);
-}
-
 void PurchaseLootboxPopup::SetButtonsInteractable(bool interactable) {
     for (auto* button : {&_increaseAmountButton, &_decreaseAmountButton, &_purchaseWithCurrencyButton,
                          &_purchaseWithKWLTButton})
         if (*button) (*button)->SetInteractable(interactable);
-}
-
-void PurchaseLootboxPopup::IncreaseAmount() {
-    if (_currentLootBoxCount >= LOOTBOX_AMOUNT_THRESHOLD_HIGH) return;
-    ++_currentLootBoxCount;
-    Redraw();
-}
-
-void PurchaseLootboxPopup::DecreaseAmount() {
-    if (_currentLootBoxCount <= LOOTBOX_AMOUNT_THRESHOLD_LOW) return;
-    --_currentLootBoxCount;
-    Redraw();
 }
 
 void PurchaseLootboxPopup::PurchaseLootBoxWithCurrency() {
@@ -81,43 +52,25 @@ void PurchaseLootboxPopup::PurchaseLootBoxWithCurrency() {
         ShowNotEnoughCurrencyPopup();
         return;
     }
-    _paying = true;
-    SetButtonsInteractable(false);
+    StartPayment();
     platform->PurchaseShopItemWithCurrency(_shopItem.Title, _shopItem.Uid, _currentLootBoxCount, _amount);
 }
 
 void PurchaseLootboxPopup::PurchaseLootBoxWithKWLT() {
     TransactionPlatform* platform = StoreUi::Platform();
     if (_currentLootBoxCount <= 0 || _paying || !platform || !platform->PaysWithSecondToken()) return;
-    _paying = true;
-    SetButtonsInteractable(false);
+    StartPayment();
     platform->PurchaseShopItemWithKWLT(_shopItem.Uid, _currentLootBoxCount);
 }
 
-void PurchaseLootboxPopup::EndPayment() {
-    _paying = false;
-    SetButtonsInteractable(true);
-    UpdateButtonsInteractable();
-}
-
 void PurchaseLootboxPopup::OnTransactionSucceeded(GlobalConstants::TransactionType transactionType) {
-    if (transactionType != OWN_TYPE || !_paying) return;
+    if (!IsOwnOutcome(transactionType)) return;
     EndPayment();
     if (auto* reward =
             StoreUi::SpawnComponent<LootboxRewardPopup>(_lootboxRewardPopup, _popupSpawnTransform.Get()))
         reward->Init(_shopItem, _currentLootBoxCount);
     Close();
 }
-
-void PurchaseLootboxPopup::OnTransactionFailed(GlobalConstants::TransactionType transactionType) {
-    if (transactionType != OWN_TYPE || !_paying) return;
-    if (auto* warning =
-            StoreUi::SpawnComponent<SimpleWarningUI>(_paymentFailedWarning, _popupSpawnTransform.Get()))
-        warning->Enable(true);
-    EndPayment();
-}
-
-void PurchaseLootboxPopup::OnError(const std::string& errorMessage) { StoreUi::ShowError(errorMessage); }
 
 void PurchaseLootboxPopup::ShowOptionPopup() {
     if (auto* options = StoreUi::SpawnComponent<OptionsToPurchaseLootboxPopup>(_optionsToPurchaseLootboxPopup,

@@ -1,7 +1,6 @@
 #pragma once
 // PurchaseLootboxPopup: how many lootboxes (1 to 5) and the payment, with coins or with the second
-// token. A transaction handler from creation to destruction; it reacts only to outcomes of its own
-// type (TX_TYPE_SHOP_ITEM) while its own payment runs: success opens LootboxRewardPopup with the
+// token. As an AmountPurchasePopup of TX_TYPE_SHOP_ITEM: success opens LootboxRewardPopup with the
 // count and closes this popup; failure shows a payment-failed warning and makes the popup ready
 // again. Other payments' outcomes leave it as it is.
 //
@@ -17,33 +16,29 @@
 
 #include <string>
 
-#include "core/common/IAPICallback.h"
-#include "core/common/ITransactionHandler.h"
 #include "core/gamedata/ShopItem.h"
-#include "core/screens/Popup.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "store/AmountPurchasePopup.h"
 
 namespace vxc {
 
 class ShopScreen;
 class SimpleWarningUI;
 
-class PurchaseLootboxPopup : public Popup, public ITransactionHandler, public IAPICallback {
+class PurchaseLootboxPopup : public AmountPurchasePopup {
 public:
     static constexpr char TEMPLATE_NAME[] = "PurchaseLootboxPopup";
     static constexpr char HEADER_PREFIX[] = "DO YOU WANT TO PURCHASE THE ";
     static constexpr char HEADER_SUFFIX[] = " LOOTBOX?";
-    static constexpr int LOOTBOX_AMOUNT_THRESHOLD_LOW = 1;
-    static constexpr int LOOTBOX_AMOUNT_THRESHOLD_HIGH = 5;
+
+    PurchaseLootboxPopup();
 
     void Init(ShopScreen* shopScreen, const ShopItem& shopItem, engine::GameObject* popupSpawnTransform,
               float unitPrice);
 
-    void IncreaseAmount();
-    void DecreaseAmount();
     void PurchaseLootBoxWithCurrency();
     void PurchaseLootBoxWithKWLT();
     void ShowOptionPopup();
@@ -51,45 +46,24 @@ public:
     void HideNotEnoughCurrencyPopup();
 
     void OnTransactionSucceeded(GlobalConstants::TransactionType transactionType) override;
-    void OnTransactionFailed(GlobalConstants::TransactionType transactionType) override;
-    void OnSuccess() override {}
-    void OnError(const std::string& errorMessage) override;
-
-    int Count() const { return _currentLootBoxCount; }
-    bool IsPaying() const { return _paying; }
 
     static void RegisterTemplate();
 
-protected:
-    void Awake() override;
-    void OnDestroy() override;
-
 private:
-    void Redraw();
-    void UpdateButtonsInteractable();
-    void SetButtonsInteractable(bool interactable);
-    void EndPayment();
+    void Redraw() override;
+    void SetButtonsInteractable(bool interactable) override;
 
-    std::string _paymentFailedWarning;
     std::string _lootboxRewardPopup;
     std::string _optionsToPurchaseLootboxPopup;
-    engine::Ref<engine::Text> _headerText;
     engine::Ref<engine::Image> _lootboxImage;
     engine::Ref<engine::Text> _lootboxAmount;
     engine::Ref<engine::Text> _lootboxKWLTPrice;
     engine::Ref<engine::Text> _lootboxCurrencyPrice;
-    engine::Ref<engine::Button> _increaseAmountButton;
-    engine::Ref<engine::Button> _decreaseAmountButton;
-    engine::Ref<engine::Button> _closeButton;
     engine::Ref<engine::Button> _purchaseWithKWLTButton;
     engine::Ref<engine::Button> _purchaseWithCurrencyButton;
     engine::Ref<SimpleWarningUI> _notEnoughCurrencyWarning;
     engine::Ref<ShopScreen> _shopScreen;
     ShopItem _shopItem;
-    engine::Ref<engine::GameObject> _popupSpawnTransform;
-    int _currentLootBoxCount = 1;
-    float _amount = 0;
-    bool _paying = false;
 };
 
 }  // namespace vxc

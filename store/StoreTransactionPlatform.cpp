@@ -3,9 +3,6 @@
 #include <exception>
 #include <optional>
 
-#include "core/screens/ScreenManager.h"
-#include "core/state/LocalDataStorage.h"
-#include "core/state/TransactionEvents.h"
 #include "engine/Log.h"
 #include "platform/purchasing/ConfigurationBuilder.h"
 #include "platform/purchasing/OnlineServices.h"
@@ -99,56 +96,11 @@ void StoreTransactionPlatform::OnReceiptUnreadable() {
     ShowError(ERROR_RECEIPT_UNREADABLE);
 }
 
-engine::Task<void> StoreTransactionPlatform::RefreshUserDetails() {
-    auto self = shared_from_this();
-    try {
-        auto details = APIManager::GetUserDetails(
-            [self](const std::shared_ptr<UserDetailsResponse>& reply) {
-                // A reply queued before shutdown can run once quitting has begun, when
-                // Instance() no longer creates the storage and returns null.
-                LocalDataStorage* storage = LocalDataStorage::Instance();
-                auto* player = storage ? storage->PlayerData.get() : nullptr;
-                if (player && player->GetPlayerOnboardData())
-                    player->GetPlayerOnboardData()->UpdateCoins(reply->Coins);
-                self->InvokeSuccessfulStoreTransactionEvent();
-            },
-            [](const std::string& message) { ShowError(message); });
-        co_await details;
-    } catch (const std::exception& error) {
-        engine::Debug::LogError(std::string(LOG_PREFIX) + "RefreshUserDetails: " + error.what());
-    }
-}
-
-void StoreTransactionPlatform::ShowError(const std::string& message) {
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, message);
-}
-
 // ------------------------------------------------------------------ coin payments
 
 std::string StoreTransactionPlatform::GetTransactionTXType(TransactionType type) {
     _transactionType = type;
     return TransactionTypeConverter::WireText(type);
-}
-
-std::function<void()> StoreTransactionPlatform::SuccessHandler(TransactionType type) {
-    auto self = std::static_pointer_cast<StoreTransactionPlatform>(shared_from_this());
-    return [self, type] { self->OnTransactionSuccess(type); };
-}
-
-std::function<void(const std::string&)> StoreTransactionPlatform::ErrorHandler(TransactionType type) {
-    auto self = std::static_pointer_cast<StoreTransactionPlatform>(shared_from_this());
-    return [self, type](const std::string& message) { self->OnTransactionError(type, message); };
-}
-
-void StoreTransactionPlatform::OnTransactionSuccess(TransactionType type) {
-    TransactionEvents::OnTransactionSucceededInvoke(type);
-    RefreshUserDetails();
-}
-
-void StoreTransactionPlatform::OnTransactionError(TransactionType type, const std::string& message) {
-    TransactionEvents::OnTransactionFailedInvoke(type);
-    ShowError(message);
 }
 
 void StoreTransactionPlatform::PurchaseCurrencyItem(std::string itemUid, int, float) {
@@ -216,31 +168,6 @@ void StoreTransactionPlatform::PurchaseLuckyWheelSpin(std::function<void(const s
 }
 
 // ------------------------------------------------------------------ prices
-
-TransactionPlatform::PriceTask<DynamicTimePriceResponse> StoreTransactionPlatform::GetAlienRevivePrice(
-    std::string alienId, int, OnResult<DynamicTimePriceResponse> onSuccess, OnError onError) {
-    return APIManager::GetAlienRevivePrice(std::move(alienId), std::move(onSuccess), std::move(onError));
-}
-
-TransactionPlatform::PriceTask<EggChancePriceResponse> StoreTransactionPlatform::GetEggChancePrice(
-    std::string eggId, int, OnResult<EggChancePriceResponse> onSuccess, OnError onError) {
-    return APIManager::GetEggChancePrice(std::move(eggId), std::move(onSuccess), std::move(onError));
-}
-
-TransactionPlatform::PriceTask<DynamicTimePriceResponse> StoreTransactionPlatform::GetEggTimePrice(
-    std::string eggId, int, OnResult<DynamicTimePriceResponse> onSuccess, OnError onError) {
-    return APIManager::GetEggTimePrice(std::move(eggId), std::move(onSuccess), std::move(onError));
-}
-
-TransactionPlatform::PriceTask<PriceResponse> StoreTransactionPlatform::GetIncubatorSlotPrice(
-    OnResult<PriceResponse> onSuccess, OnError onError) {
-    return APIManager::GetIncubatorSlotPrice(std::move(onSuccess), std::move(onError));
-}
-
-TransactionPlatform::PriceTask<PriceResponse> StoreTransactionPlatform::GetSeasonPassPrice(
-    OnResult<PriceResponse> onSuccess, OnError onError) {
-    return APIManager::GetSeasonPassPrice(std::move(onSuccess), std::move(onError));
-}
 
 TransactionPlatform::PriceTask<PriceResponse> StoreTransactionPlatform::GetLuckyWheelPrice(
     OnResult<PriceResponse> onSuccess, OnError onError) {

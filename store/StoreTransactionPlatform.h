@@ -1,6 +1,7 @@
 #pragma once
 // StoreTransactionPlatform: what the Android and iOS platforms share: the store initialisation,
-// the store listener, the coin payments, the price look-ups and the user-details refresh. Each
+// the store listener and the coin payments (the prices, the payments' outcomes and the
+// user-details refresh come from ServerTransactionPlatform). Each
 // store's own part is how a purchase's receipt is confirmed with the game server
 // (ConfirmWithServer).
 //
@@ -25,11 +26,12 @@
 #include "platform/purchasing/Product.h"
 #include "platform/purchasing/StoreController.h"
 #include "platform/purchasing/StoreListener.h"
-#include "store/TransactionPlatform.h"
+#include "store/ServerTransactionPlatform.h"
 
 namespace vxc {
 
-class StoreTransactionPlatform : public TransactionPlatform, public platform::purchasing::IStoreListener {
+class StoreTransactionPlatform : public ServerTransactionPlatform,
+                                 public platform::purchasing::IStoreListener {
 public:
     using Product = platform::purchasing::Product;
 
@@ -74,19 +76,6 @@ public:
     void PurchaseLuckyWheelSpin(std::function<void(const std::string&)> onSuccess) override;
     void ResetTransactionState() override {}
     void ClearUserAddress() override {}
-    PriceTask<DynamicTimePriceResponse> GetAlienRevivePrice(
-        std::string alienId, int timeStepIncrease, OnResult<DynamicTimePriceResponse> onSuccess = nullptr,
-        OnError onError = nullptr) override;
-    PriceTask<EggChancePriceResponse> GetEggChancePrice(std::string eggId, int chanceStepIncrease,
-                                                        OnResult<EggChancePriceResponse> onSuccess = nullptr,
-                                                        OnError onError = nullptr) override;
-    PriceTask<DynamicTimePriceResponse> GetEggTimePrice(
-        std::string eggId, int timeStepIncrease, OnResult<DynamicTimePriceResponse> onSuccess = nullptr,
-        OnError onError = nullptr) override;
-    PriceTask<PriceResponse> GetIncubatorSlotPrice(OnResult<PriceResponse> onSuccess = nullptr,
-                                                   OnError onError = nullptr) override;
-    PriceTask<PriceResponse> GetSeasonPassPrice(OnResult<PriceResponse> onSuccess = nullptr,
-                                                OnError onError = nullptr) override;
     PriceTask<PriceResponse> GetLuckyWheelPrice(OnResult<PriceResponse> onSuccess = nullptr,
                                                 OnError onError = nullptr) override;
     PriceTask<PriceResponse> GetLootboxPrice(const ShopItem& shopItem,
@@ -96,7 +85,7 @@ public:
     platform::purchasing::IStoreController* CoinPackStore() const override { return StoreController(); }
 
 protected:
-    using TransactionPlatform::TransactionPlatform;
+    using ServerTransactionPlatform::ServerTransactionPlatform;
 
     // The store initialisation (started by Create, not awaited): the services core, then the
     // five consumables with this platform as listener. A fault ends it; the store stays none.
@@ -114,19 +103,9 @@ protected:
     void OnReceiptRefused(const std::string& message);
     void OnReceiptUnreadable();
 
-    // Reads the balance again: PlayerOnboardData's Coins, then SuccessfulStoreTransactionEvent; the
-    // error popup when it fails.
-    engine::Task<void> RefreshUserDetails();
-
-    static void ShowError(const std::string& message);
-
 private:
     // Remembers the type and gives its wire text.
     std::string GetTransactionTXType(TransactionType type);
-    std::function<void()> SuccessHandler(TransactionType type);
-    std::function<void(const std::string&)> ErrorHandler(TransactionType type);
-    void OnTransactionSuccess(TransactionType type);
-    void OnTransactionError(TransactionType type, const std::string& message);
 
     TransactionType _transactionType = TransactionType::TX_TYPE_ALIEN_REVIVE;
     std::shared_ptr<platform::purchasing::IStoreController> _storeController;

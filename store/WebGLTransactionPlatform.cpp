@@ -4,7 +4,6 @@
 
 #include "client/api/APIManager.h"
 #include "core/bridge/PlatformBridgeManager.h"
-#include "core/state/LocalDataStorage.h"
 #include "core/state/TransactionEvents.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -61,7 +60,7 @@ WebGLTransactionPlatform::OperationGuard::~OperationGuard() {
 
 WebGLTransactionPlatform::WebGLTransactionPlatform(engine::Ref<engine::Component> routineHost,
                                                    AlienRarityStorage alienRarityStorage)
-    : TransactionPlatform(std::move(alienRarityStorage)), _routineHost(std::move(routineHost)) {}
+    : ServerTransactionPlatform(std::move(alienRarityStorage)), _routineHost(std::move(routineHost)) {}
 
 std::shared_ptr<WebGLTransactionPlatform> WebGLTransactionPlatform::Create(
     engine::Ref<engine::Component> routineHost, AlienRarityStorage alienRarityStorage) {
@@ -175,6 +174,29 @@ void WebGLTransactionPlatform::Fail(TransactionType type, const std::optional<st
     TransactionEvents::OnTransactionFailedInvoke(type);
 }
 
+bool WebGLTransactionPlatform::AskPage(TransactionType type, std::uint64_t id,
+                                       const std::function<void(PlatformBridge&)>& ask) {
+    PlatformBridge* bridge = PlatformBridgeManager::Instance();
+    if (!bridge) {
+        Fail(type, std::string(ERROR_WALLET_UNAVAILABLE));
+        return false;
+    }
+    ask(*bridge);
+    return IsCurrent(id);
+}
+
+engine::Routine WebGLTransactionPlatform::WaitForAddress() {
+    return WaitAtMost([this] { return !_operationAddress.empty(); }, PAGE_ANSWER_TIMEOUT_SECONDS);
+}
+
+std::optional<std::string> WebGLTransactionPlatform::ReceivedAddress(TransactionType type) {
+    if (_operationAddress.empty()) {
+        Fail(type, std::string(ERROR_WALLET_TIMEOUT));
+        return std::nullopt;
+    }
+    return _operationAddress;
+}
+
 bool WebGLTransactionPlatform::MayStart(TransactionType type) {
     const char* refusal = nullptr;
     engine::Component* host = _routineHost.Get();
@@ -238,25 +260,18 @@ engine::Routine WebGLTransactionPlatform::CreateTransactionRoutine(
     const std::string typeText = TransactionTypeConverter::WireText(type);
     const std::optional<std::string> noPopup;
 
-    PlatformBridge* bridge = PlatformBridgeManager::Instance();
-    if (!bridge) {
-        Fail(type, std::string(ERROR_WALLET_UNAVAILABLE));
-        co_return;
-    }
-    bridge->RequestMakePayment(payment.price, payment.multiplier, typeText, payment.alienUid, payment.eggUid,
-                               payment.shopItemUid);
-    if (!IsCurrent(id)) co_return;
+    auto askPayment = [&payment, &typeText](PlatformBridge& bridge) {
+        bridge.RequestMakePayment(payment.price, payment.multiplier, typeText, payment.alienUid,
+                                  payment.eggUid, payment.shopItemUid);
+    };
+    if (!AskPage(type, id, askPayment)) co_return;
     // Named: temporaries inside a co_await expression are not safe with this compiler.
-    engine::Routine addressWait =
-        WaitAtMost([this] { return !_operationAddress.empty(); }, PAGE_ANSWER_TIMEOUT_SECONDS);
+    engine::Routine addressWait = WaitForAddress();
     co_await addressWait;
-    if (_operationAddress.empty()) {
-        Fail(type, std::string(ERROR_WALLET_TIMEOUT));
-        co_return;
-    }
-    const std::string address = _operationAddress;
+    const std::optional<std::string> address = ReceivedAddress(type);
+    if (!address) co_return;
 
-    auto sendWallet = [address](APIManager::OnError onError) {
+    auto sendWallet = [address = *address](APIManager::OnError onError) {
         return APIManager::PatchStoreUserWallet(address, nullptr, std::move(onError));
     };
     engine::Task<Reply<StoreUserWalletResponse>> walletTask =
@@ -280,15 +295,12 @@ engine::Routine WebGLTransactionPlatform::CreateTransactionRoutine(
     }
     const std::string transactionUid = init.record->Uid.value_or("");
 
-    bridge = PlatformBridgeManager::Instance();
-    if (!bridge) {
-        Fail(type, std::string(ERROR_WALLET_UNAVAILABLE));
-        co_return;
-    }
     // From here on the wallet may pay: only the hash or the page's error ends the wait.
-    _awaitingHash = true;
-    bridge->SendOnRetrievedTransactionUid();
-    if (!IsCurrent(id)) co_return;
+    auto tellTransaction = [this](PlatformBridge& bridge) {
+        _awaitingHash = true;
+        bridge.SendOnRetrievedTransactionUid();
+    };
+    if (!AskPage(type, id, tellTransaction)) co_return;
     co_await engine::WaitUntil([this] { return !_transactionHash.empty(); });
     const std::string hash = _transactionHash;
 
@@ -349,27 +361,18 @@ engine::Routine WebGLTransactionPlatform::ShopItemInvestmentRoutine(
     constexpr TransactionType type = Type::TX_TYPE_SHOP_ITEM;
     const std::optional<std::string> noPopup;
 
-    PlatformBridge* bridge = PlatformBridgeManager::Instance();
-    if (!bridge) {
-        Fail(type, std::string(ERROR_WALLET_UNAVAILABLE));
-        co_return;
-    }
-    bridge->RequestUserAddress();
-    if (!IsCurrent(id)) co_return;
+    auto askAddress = [](PlatformBridge& bridge) { bridge.RequestUserAddress(); };
+    if (!AskPage(type, id, askAddress)) co_return;
     // Named: temporaries inside a co_await expression are not safe with this compiler.
-    engine::Routine addressWait =
-        WaitAtMost([this] { return !_operationAddress.empty(); }, PAGE_ANSWER_TIMEOUT_SECONDS);
+    engine::Routine addressWait = WaitForAddress();
     co_await addressWait;
-    if (_operationAddress.empty()) {
-        Fail(type, std::string(ERROR_WALLET_TIMEOUT));
-        co_return;
-    }
-    const std::string address = _operationAddress;
+    const std::optional<std::string> address = ReceivedAddress(type);
+    if (!address) co_return;
 
     // Remembered as the last type, as every shop-item payment is.
     _lastTransactionType = type;
     const std::string typeText = TransactionTypeConverter::WireText(type);
-    auto sendCreate = [address, typeText, multiplier, &itemUid](APIManager::OnError onError) {
+    auto sendCreate = [address = *address, typeText, multiplier, &itemUid](APIManager::OnError onError) {
         return APIManager::CreateShopItemInvestment(address, typeText, multiplier, itemUid, nullptr,
                                                     std::move(onError));
     };
@@ -383,16 +386,13 @@ engine::Routine WebGLTransactionPlatform::ShopItemInvestmentRoutine(
     const std::string message = created.record->Message.value_or("");
     const std::string investmentUid = created.record->Uid.value_or("");
 
-    bridge = PlatformBridgeManager::Instance();
-    if (!bridge) {
-        Fail(type, std::string(ERROR_WALLET_UNAVAILABLE));
-        co_return;
-    }
-    _signingBridge = bridge;
-    _signatureListener = bridge->OnSignatureSuccess.Subscribe(
-        [this](const std::string& result) { OnSignatureSuccess(result); });
-    bridge->GetCustomMessageSign(message);
-    if (!IsCurrent(id)) co_return;
+    auto askSignature = [this, &message](PlatformBridge& bridge) {
+        _signingBridge = &bridge;
+        _signatureListener = bridge.OnSignatureSuccess.Subscribe(
+            [this](const std::string& result) { OnSignatureSuccess(result); });
+        bridge.GetCustomMessageSign(message);
+    };
+    if (!AskPage(type, id, askSignature)) co_return;
     engine::Routine signatureWait = WaitAtMost(
         [this] { return _signature.has_value() || _signatureUnreadable; }, PAGE_ANSWER_TIMEOUT_SECONDS);
     co_await signatureWait;
@@ -436,17 +436,8 @@ void WebGLTransactionPlatform::PurchaseShopItemWithCurrency(std::string, std::st
     if (itemUid.empty()) return;
     constexpr TransactionType type = Type::TX_TYPE_SHOP_ITEM;
     _lastTransactionType = type;
-    auto self = std::static_pointer_cast<WebGLTransactionPlatform>(shared_from_this());
-    APIManager::PurchaseShopItemWithCoins(
-        itemUid, TransactionTypeConverter::WireText(type), amount,
-        [self] {
-            TransactionEvents::OnTransactionSucceededInvoke(type);
-            self->RefreshUserDetails();
-        },
-        [](const std::string& message) {
-            TransactionEvents::OnTransactionFailedInvoke(type);
-            StoreUi::ShowError(message);
-        });
+    APIManager::PurchaseShopItemWithCoins(itemUid, TransactionTypeConverter::WireText(type), amount,
+                                          SuccessHandler(type), ErrorHandler(type));
 }
 
 void WebGLTransactionPlatform::ReviveAlienPayment(std::string alienUid, float price, int multiplier) {
@@ -476,50 +467,7 @@ void WebGLTransactionPlatform::BoostEggChancePayment(std::string eggUid, GlobalC
 
 void WebGLTransactionPlatform::PurchaseLuckyWheelSpin(std::function<void(const std::string&)>) {}
 
-engine::Task<void> WebGLTransactionPlatform::RefreshUserDetails() {
-    auto self = shared_from_this();
-    try {
-        auto details = APIManager::GetUserDetails(
-            [self](const std::shared_ptr<UserDetailsResponse>& reply) {
-                LocalDataStorage* storage = LocalDataStorage::Instance();
-                auto* player = storage ? storage->PlayerData.get() : nullptr;
-                if (player && player->GetPlayerOnboardData())
-                    player->GetPlayerOnboardData()->UpdateCoins(reply->Coins);
-                self->InvokeSuccessfulStoreTransactionEvent();
-            },
-            [](const std::string& message) { StoreUi::ShowError(message); });
-        co_await details;
-    } catch (const std::exception& error) {
-        engine::Debug::LogError(std::string(LOG_PREFIX) + "RefreshUserDetails: " + error.what());
-    }
-}
-
 // ------------------------------------------------------------------ prices
-
-TransactionPlatform::PriceTask<DynamicTimePriceResponse> WebGLTransactionPlatform::GetAlienRevivePrice(
-    std::string alienId, int, OnResult<DynamicTimePriceResponse> onSuccess, OnError onError) {
-    return APIManager::GetAlienRevivePrice(std::move(alienId), std::move(onSuccess), std::move(onError));
-}
-
-TransactionPlatform::PriceTask<EggChancePriceResponse> WebGLTransactionPlatform::GetEggChancePrice(
-    std::string eggId, int, OnResult<EggChancePriceResponse> onSuccess, OnError onError) {
-    return APIManager::GetEggChancePrice(std::move(eggId), std::move(onSuccess), std::move(onError));
-}
-
-TransactionPlatform::PriceTask<DynamicTimePriceResponse> WebGLTransactionPlatform::GetEggTimePrice(
-    std::string eggId, int, OnResult<DynamicTimePriceResponse> onSuccess, OnError onError) {
-    return APIManager::GetEggTimePrice(std::move(eggId), std::move(onSuccess), std::move(onError));
-}
-
-TransactionPlatform::PriceTask<PriceResponse> WebGLTransactionPlatform::GetIncubatorSlotPrice(
-    OnResult<PriceResponse> onSuccess, OnError onError) {
-    return APIManager::GetIncubatorSlotPrice(std::move(onSuccess), std::move(onError));
-}
-
-TransactionPlatform::PriceTask<PriceResponse> WebGLTransactionPlatform::GetSeasonPassPrice(
-    OnResult<PriceResponse> onSuccess, OnError onError) {
-    return APIManager::GetSeasonPassPrice(std::move(onSuccess), std::move(onError));
-}
 
 TransactionPlatform::PriceTask<PriceResponse> WebGLTransactionPlatform::GetLuckyWheelPrice(
     OnResult<PriceResponse>, OnError) {

@@ -47,13 +47,13 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Task.h"
-#include "store/TransactionPlatform.h"
+#include "store/ServerTransactionPlatform.h"
 
 namespace vxc {
 
 class PlatformBridge;
 
-class WebGLTransactionPlatform : public TransactionPlatform {
+class WebGLTransactionPlatform : public ServerTransactionPlatform {
 public:
     static constexpr double PAGE_ANSWER_TIMEOUT_SECONDS = 120.0;
     static constexpr float LUCKY_WHEEL_PRICE = 50.0f;
@@ -84,19 +84,6 @@ public:
     void PurchaseLuckyWheelSpin(std::function<void(const std::string&)> onSuccess) override;
     void ResetTransactionState() override;
     void ClearUserAddress() override;
-    PriceTask<DynamicTimePriceResponse> GetAlienRevivePrice(
-        std::string alienId, int timeStepIncrease, OnResult<DynamicTimePriceResponse> onSuccess = nullptr,
-        OnError onError = nullptr) override;
-    PriceTask<EggChancePriceResponse> GetEggChancePrice(std::string eggId, int chanceStepIncrease,
-                                                        OnResult<EggChancePriceResponse> onSuccess = nullptr,
-                                                        OnError onError = nullptr) override;
-    PriceTask<DynamicTimePriceResponse> GetEggTimePrice(
-        std::string eggId, int timeStepIncrease, OnResult<DynamicTimePriceResponse> onSuccess = nullptr,
-        OnError onError = nullptr) override;
-    PriceTask<PriceResponse> GetIncubatorSlotPrice(OnResult<PriceResponse> onSuccess = nullptr,
-                                                   OnError onError = nullptr) override;
-    PriceTask<PriceResponse> GetSeasonPassPrice(OnResult<PriceResponse> onSuccess = nullptr,
-                                                OnError onError = nullptr) override;
     PriceTask<PriceResponse> GetLuckyWheelPrice(OnResult<PriceResponse> onSuccess = nullptr,
                                                 OnError onError = nullptr) override;
     PriceTask<PriceResponse> GetLootboxPrice(const ShopItem& shopItem,
@@ -158,6 +145,14 @@ private:
                                               std::string itemUid, int multiplier, std::uint64_t id);
 
     bool IsCurrent(std::uint64_t id) const { return _operationId == id && _operation != Operation::None; }
+    // Asks the page through the bridge; false when the operation is over: the bridge cannot be
+    // reached (the operation then fails with ERROR_WALLET_UNAVAILABLE) or the asking ended it.
+    bool AskPage(TransactionType type, std::uint64_t id, const std::function<void(PlatformBridge&)>& ask);
+    // Waits for the page's address, PAGE_ANSWER_TIMEOUT_SECONDS at most.
+    engine::Routine WaitForAddress();
+    // The address the operation received; none, and the operation failed with
+    // ERROR_WALLET_TIMEOUT, when none came.
+    std::optional<std::string> ReceivedAddress(TransactionType type);
     // Ends the running operation from inside its routine: state forgotten, nothing stopped.
     void EndOperation();
     // Ends it from outside: its routine stopped too.
@@ -166,8 +161,6 @@ private:
     void Fail(TransactionType type, const std::optional<std::string>& message);
     void ForgetPageAnswers();
     void RemoveSignatureListener();
-
-    engine::Task<void> RefreshUserDetails();
 
     engine::Ref<engine::Component> _routineHost;
     engine::RoutineHandle _createTransactionRoutine;

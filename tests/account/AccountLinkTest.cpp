@@ -25,17 +25,25 @@ protected:
         AccountTemplates::Register();
         _server.Script("GET", "/user/detail/", Reply(200, NOT_LINKED));
         Canvas()->ShowScreen(T::MainMenu);
-        engine().RunUntil([] { return engine::UI::TryFindObject("Canvas/Spawn/MainMenuScreen/AccountNotLinkButton") &&
-                                      engine::UI::FindObject("Canvas/Spawn/MainMenuScreen/AccountNotLinkButton")
-                                          .activeInHierarchy(); },
-                          2000);
+        engine().RunUntil(
+            [] {
+                return engine::UI::TryFindObject("Canvas/Spawn/MainMenuScreen/AccountNotLinkButton") &&
+                       engine::UI::FindObject("Canvas/Spawn/MainMenuScreen/AccountNotLinkButton")
+                           .activeInHierarchy();
+            },
+            2000);
         Settle();
         RunSeconds(2.0);
     }
     // Opened from the main menu, as the player does.
     void OpenFromMenu() {
         ASSERT_TRUE(UI::Click("Canvas/Spawn/MainMenuScreen/AccountNotLinkButton")) << UI::Dump();
-        ASSERT_TRUE(engine().RunUntil([] { return UI::TryFindObject(SCREEN) && !UI::ReadText(std::string(SCREEN) + "/AccountLinkedText").empty(); }, 100))
+        ASSERT_TRUE(engine().RunUntil(
+            [] {
+                return UI::TryFindObject(SCREEN) &&
+                       !UI::ReadText(std::string(SCREEN) + "/AccountLinkedText").empty();
+            },
+            100))
             << UI::Dump();
         _detailsBefore = CountSent("GET", "/user/detail/");
     }
@@ -119,12 +127,14 @@ TEST_F(AccountLinkTest, OneFailedRequestEndsThePolling) {
     OpenFromMenu();
     _server.Script("GET", "/user/detail/", Reply(500, "{}"));
     RunSeconds(5.5);
-    ASSERT_TRUE(engine().RunUntil([&] { return Polls() == 1 && !UI::Find<AccountLinkScreen>(SCREEN).IsPolling(); }, 200));
+    ASSERT_TRUE(engine().RunUntil(
+        [&] { return Polls() == 1 && !UI::Find<AccountLinkScreen>(SCREEN).IsPolling(); }, 200));
     RunSeconds(15.0);
     EXPECT_EQ(Polls(), 1);
     EXPECT_EQ(Linked(), "NO");
     bool logged = false;
-    for (const auto& entry : _log.Entries()) logged |= entry.message.rfind("Failed to get user details: ", 0) == 0;
+    for (const auto& entry : _log.Entries())
+        logged |= entry.message.rfind("Failed to get user details: ", 0) == 0;
     EXPECT_TRUE(logged);
 }
 

@@ -23,7 +23,8 @@ protected:
         SetTimes(timeout, 30);
         Follow({{"state", "Waiting_Accept"}});
         Open(T::AcceptGame);
-        ASSERT_TRUE(Until([&] { return Visible(screen) && !Read(screen + "/TimerText").empty(); })) << UI::Dump();
+        ASSERT_TRUE(Until([&] { return Visible(screen) && !Read(screen + "/TimerText").empty(); }))
+            << UI::Dump();
     }
 };
 
@@ -39,8 +40,9 @@ TEST_F(AcceptGameTest, ATimeOutNudgesTheServerAndTheExitPopupTellsWhoFailedToAcc
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.info);
-        _server.Script("GET", "/matches/m1/result/",
-                       Reply(200, Json({{"accepted", row.accepted}, {"not_accepted", !row.accepted}}).dump()));
+        _server.Script(
+            "GET", "/matches/m1/result/",
+            Reply(200, Json({{"accepted", row.accepted}, {"not_accepted", !row.accepted}}).dump()));
         const std::size_t forwards = Sent("POST", "/matches/m1/fwd/").size();
         OpenAccept(2);
         EXPECT_EQ(Read(screen + "/TimerText"), "(2s)");
@@ -53,11 +55,15 @@ TEST_F(AcceptGameTest, ATimeOutNudgesTheServerAndTheExitPopupTellsWhoFailedToAcc
         ASSERT_TRUE(Until([&] { return Visible(popup); })) << UI::Dump();
         EXPECT_EQ(Read(screen + "/TimerText"), "(0s)");
         ASSERT_EQ(Sent("POST", "/matches/m1/fwd/").size(), forwards + 1);
-        EXPECT_EQ(Json::parse(Sent("POST", "/matches/m1/fwd/").back().body), Json({{"state", "waiting_accept"}}));
+        EXPECT_EQ(Json::parse(Sent("POST", "/matches/m1/fwd/").back().body),
+                  Json({{"state", "waiting_accept"}}));
         EXPECT_EQ(Read(popup + "/HeadingText"), "MATCH CANCELLED");
         EXPECT_EQ(Read(popup + "/InfoText"), row.info);
-        EXPECT_EQ(AudioManager::Instance()->PlayCount(row.accepted ? SoundType::SFXEndWin : SoundType::SFXEndLoss), 1);
-        EXPECT_EQ(AudioManager::Instance()->PlayCount(SoundType::SFXMatchFoundCountdown) % 2, 0) << "a tick per second";
+        EXPECT_EQ(
+            AudioManager::Instance()->PlayCount(row.accepted ? SoundType::SFXEndWin : SoundType::SFXEndLoss),
+            1);
+        EXPECT_EQ(AudioManager::Instance()->PlayCount(SoundType::SFXMatchFoundCountdown) % 2, 0)
+            << "a tick per second";
         EXPECT_EQ(LocalDataStorage::Instance()->PlayerData->GetMatchResultData()->Accepted, row.accepted);
 
         // The popup's button closes it and the screen: back to the mode choice.
@@ -89,7 +95,8 @@ TEST_F(AcceptGameTest, AFailedAcceptMakesTheButtonUsableAgainAndAFailedResultLea
     _server.Script("GET", "/matches/m1/result/", Reply(500, "{}"));
     OpenAccept(3);
     ASSERT_TRUE(UI::Click(screen + "/AcceptButton"));
-    EXPECT_FALSE(UI::Find<engine::Button>(screen + "/AcceptButton").interactable()) << "no second press meanwhile";
+    EXPECT_FALSE(UI::Find<engine::Button>(screen + "/AcceptButton").interactable())
+        << "no second press meanwhile";
     ASSERT_TRUE(Until([&] { return !Popups().empty(); })) << UI::Dump();
     EXPECT_NE(Popups()[0].find("500"), std::string::npos) << Popups()[0];
     EXPECT_TRUE(UI::Find<engine::Button>(screen + "/AcceptButton").interactable());
@@ -102,6 +109,28 @@ TEST_F(AcceptGameTest, AFailedAcceptMakesTheButtonUsableAgainAndAFailedResultLea
     EXPECT_EQ(Sent("GET", "/matches/m1/result/").size(), 1u);
     ASSERT_FALSE(Popups().empty());
     EXPECT_NE(Popups().back().find("500"), std::string::npos) << Popups().back();
+}
+
+TEST_F(AcceptGameTest, WithoutTheServersTimeVariablesNothingIsForfeited) {
+    // Not loaded yet: fetched for the countdown.
+    LocalDataStorage::Instance()->GameData->SetTimeData(nullptr);
+    Follow({{"state", "Waiting_Accept"}});
+    Open(T::AcceptGame);
+    ASSERT_TRUE(Until([&] { return Visible(screen) && Read(screen + "/TimerText") == "(10s)"; }))
+        << UI::Dump();
+    UI::Find<BaseScreen>(screen).DestroyScreen();
+    engine().RunFrames(2);
+
+    // Not to be had at all: no countdown, no failure; the server's Default_Loss would end the wait.
+    LocalDataStorage::Instance()->GameData->SetTimeData(nullptr);
+    _server.Script("GET", "/maintenance/variables/", Reply(500, "{}"));
+    Open(T::AcceptGame);
+    RunSeconds(3.0);
+    EXPECT_TRUE(Visible(screen));
+    EXPECT_TRUE(Sent("POST", "/matches/m1/fwd/").empty());
+    EXPECT_TRUE(Sent("GET", "/matches/m1/result/").empty());
+    ASSERT_TRUE(UI::Click(screen + "/AcceptButton"));
+    ASSERT_TRUE(Until([&] { return Read(screen + "/AcceptButton/Label") == "ACCEPTED"; }));
 }
 
 }  // namespace

@@ -26,13 +26,16 @@ protected:
         Follow({{"state", "Challenger_Choose"}});
         SetArenaMode(battleArena);
         Open(T::EquippingOne);
-        ASSERT_TRUE(Until([&] { return Visible(screen) && !Raw(screen + "/TimeToSelect").empty(); })) << UI::Dump();
+        ASSERT_TRUE(Until([&] { return Visible(screen) && !Raw(screen + "/TimeToSelect").empty(); }))
+            << UI::Dump();
     }
     static std::string Raw(const std::string& path) { return UI::Find<engine::Text>(path).text(); }
     std::string Slot(int i) const { return screen + "/Slots/Content/Grid/Slot" + std::to_string(i); }
     engine::Button& PickButton() const { return UI::Find<engine::Button>(screen + "/PickAlienButton"); }
     engine::Color PickColor() const { return UI::Find<engine::Image>(screen + "/PickAlienButton").color(); }
-    engine::Color LabelColor() const { return UI::Find<engine::Text>(screen + "/PickAlienButton/Label").color(); }
+    engine::Color LabelColor() const {
+        return UI::Find<engine::Text>(screen + "/PickAlienButton/Label").color();
+    }
 };
 
 bool Same(engine::Color a, engine::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
@@ -125,6 +128,20 @@ TEST_F(EquippingTest, WithoutAnAlienToPickNothingIsSent) {
     RunSeconds(0.5);
     EXPECT_TRUE(Sent("POST", "/matches/m1/alien/").empty());
     EXPECT_EQ(Popups(), std::vector<std::string>{EquippingScreen::NO_ALIEN_SELECTED});
+}
+
+TEST_F(EquippingTest, MoreEligibleAliensThanPlacesGetNoEmptyPlaceAndSixtyPlacesADoubleHeight) {
+    Json aliens = Json::array();
+    for (int i = 0; i < 61; ++i)
+        aliens.push_back({{"name", "A"},
+                          {"alien_uid", "u" + std::to_string(i)},
+                          {"is_healthy", "true"},
+                          {"in_match", "false"}});
+    SetAliens(Json({{"aliens_slots", 60}, {"owned_aliens", aliens}}).dump());
+    OpenPick(30, false);
+    EXPECT_EQ(UI::FindObject(screen + "/Slots/Content/Grid").childCount(), 61);
+    EXPECT_EQ(UI::FindObject(screen + "/Slots/Content").rectTransform()->sizeDelta().y, 1600.0f);
+    EXPECT_EQ(UI::FindObject(screen + "/Slots/Content").rectTransform()->sizeDelta().x, 600.0f);
 }
 
 TEST_F(EquippingTest, AFailedResultAfterTheOtherSidesSurrenderLeadsToTheMainMenu) {

@@ -29,7 +29,8 @@ protected:
         manager.SetWebglSolution(&webgl);
         SignIn();
         _server.Script("GET", "/maintenance/", Reply(200, "{}"));
-        _server.Script("GET", "/maintenance/variables/", Reply(200, R"({"turn_timeout":30})"));
+        _server.Script("GET", "/maintenance/variables/",
+                       Reply(200, R"({"turn_timeout":30,"accept_timeout":10,"select_alien_timeout":30})"));
         _server.Script("GET", "/matches/", Reply(200, "{}"));
         _server.Script("GET", "/matches/battle-arenas/results/", Reply(200, "[]"));
         _server.Script("GET", "/user/detail/", Reply(200, R"({"username":"Ann","is_connected":false})"));

@@ -44,13 +44,14 @@ protected:
         R"({"name":"Hurt","key":"hurt","alien_uid":"a3","is_healthy":"false","in_match":"false","health":10}]})";
 
     MatchFlowFixture() {
-        engine::Templates::Register(IMatchResultPopup::TEMPLATE_NAME, [](engine::GameObject& holder) -> engine::GameObject& {
-            auto& root = engine::GameObject::Create(IMatchResultPopup::TEMPLATE_NAME, &holder, true);
-            root.AddComponent<ResultPopupStandIn>();
-            ScreenTemplates::AddText(root, "HeadingText");
-            ScreenTemplates::AddButton(root, IMatchResultPopup::CLOSE_BUTTON, "CLOSE", [] {});
-            return root;
-        });
+        engine::Templates::Register(
+            IMatchResultPopup::TEMPLATE_NAME, [](engine::GameObject& holder) -> engine::GameObject& {
+                auto& root = engine::GameObject::Create(IMatchResultPopup::TEMPLATE_NAME, &holder, true);
+                root.AddComponent<ResultPopupStandIn>();
+                ScreenTemplates::AddText(root, "HeadingText");
+                ScreenTemplates::AddButton(root, IMatchResultPopup::CLOSE_BUTTON, "CLOSE", [] {});
+                return root;
+            });
         Canvas()->ShowScreen(GameScreenType::MainMenu);
         engine().RunFrames(2);
         SetTimes(10, 30);
@@ -89,7 +90,8 @@ protected:
     static void SetAliens(const std::string& json) {
         auto read = platform::json::Read<AlienData>(json);
         ASSERT_TRUE(read.HasValue()) << read.Error();
-        LocalDataStorage::Instance()->PlayerData->SetAlienData(std::make_shared<AlienData>(std::move(read).Value()));
+        LocalDataStorage::Instance()->PlayerData->SetAlienData(
+            std::make_shared<AlienData>(std::move(read).Value()));
     }
     static void SetArenas(const std::string& json) {
         auto read = platform::json::Read<std::vector<BattleArenaData>>(json);
@@ -126,14 +128,18 @@ protected:
 
     // Opens the kind on the canvas, as a screen that hands over does.
     static void Open(GameScreenType type) { ScreenEvents::OnGameScreenOpenedInvoke(type); }
-    static std::string Path(GameScreenType type) { return "Canvas/Spawn/" + ScreenTemplates::DefaultScreenTemplate(type); }
+    static std::string Path(GameScreenType type) {
+        return "Canvas/Spawn/" + ScreenTemplates::DefaultScreenTemplate(type);
+    }
 
     // Runs frames for that much game (and real) time on the manual clock.
     void RunSeconds(double seconds) {
         const double end = engine::Time::time() + seconds;
         engine().RunUntil([&] { return engine::Time::time() >= end - 1e-9; }, 100000);
     }
-    bool Until(const std::function<bool()>& done, int frames = 3000) { return engine().RunUntil(done, frames); }
+    bool Until(const std::function<bool()>& done, int frames = 3000) {
+        return engine().RunUntil(done, frames);
+    }
 
     static bool CombatLoaded() { return engine::SceneManager::GetSceneByName(COMBAT_SCENE).isLoaded(); }
 

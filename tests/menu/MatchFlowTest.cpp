@@ -30,14 +30,16 @@ TEST_F(MatchFlowTest, TheOpenUniverseFromTheModeChoiceToTheCombatScene) {
     WriteDoc({{"state", "Waiting_Accept"}});
     Open(T::ChooseMode);
     const std::string mode = Path(T::ChooseMode);
-    ASSERT_TRUE(Until([&] { return Visible(mode) && Read(mode + "/OpenUniverse/ActivePlayers") == "1.234.567"; }))
-        << UI::Dump();
+    ASSERT_TRUE(Until([&] {
+        return Visible(mode) && Read(mode + "/OpenUniverse/ActivePlayers") == "1.234.567";
+    })) << UI::Dump();
     EXPECT_FALSE(Visible(mode + "/BattleArena")) << "no arena season";
     ASSERT_TRUE(UI::Click(mode + "/OpenUniverse/PlayButton"));
 
     // Matchmaking finds m1, waiting for the acceptance.
     const std::string accept = Path(T::AcceptGame);
-    ASSERT_TRUE(Until([&] { return Visible(accept) && Read(accept + "/TimerText") == "(10s)"; })) << UI::Dump();
+    ASSERT_TRUE(Until([&] { return Visible(accept) && Read(accept + "/TimerText") == "(10s)"; }))
+        << UI::Dump();
     EXPECT_FALSE(UI::TryFindObject(mode)) << "the card's screen stays alone";
     RunSeconds(1.01);
     EXPECT_EQ(Read(accept + "/TimerText"), "(9s)");
@@ -99,7 +101,8 @@ TEST_F(MatchFlowTest, ABattleArenaFromItsEntryToTheCombatSceneAsTheOpponent) {
     SetArenas(R"([{"uid":"arena-7","start_at":"2024-12-01T00:00:00","end_at":"2025-02-01T00:00:00",)"
               R"("rarity_rare":true,"available_aliens":[{"name":"Zorg","alien_uid":"a1","is_healthy":"true",)"
               R"("in_match":"false"}]}])");
-    _server.Script("GET", "/matches/battle-arenas/leaderboard/", Reply(200, R"({"rank":7,"score":120,"items":[]})"));
+    _server.Script("GET", "/matches/battle-arenas/leaderboard/",
+                   Reply(200, R"({"rank":7,"score":120,"items":[]})"));
     _server.Script("POST", "/matches/arena-7", Reply(200, R"({"match":"m1"})"));
     WriteDoc({{"state", "Waiting_Accept"}}, "Bob", "Ann");
 
@@ -111,7 +114,8 @@ TEST_F(MatchFlowTest, ABattleArenaFromItsEntryToTheCombatSceneAsTheOpponent) {
     ASSERT_TRUE(UI::Click(mode + "/BattleArena/CheckAliensButton"));
 
     const std::string entry = Path(T::AvailableAliens);
-    ASSERT_TRUE(Until([&] { return Visible(entry) && Read(entry + "/YourScore") == "#7 - 120BAP"; })) << UI::Dump();
+    ASSERT_TRUE(Until([&] { return Visible(entry) && Read(entry + "/YourScore") == "#7 - 120BAP"; }))
+        << UI::Dump();
     EXPECT_FALSE(UI::TryFindObject(mode));
     EXPECT_EQ(Read(entry + "/AllowedAliens"), "ALLOWED ALIENS: RARE ONLY");
     EXPECT_EQ(Read(entry + "/EndsIn").rfind("ENDS IN: ", 0), 0u) << Read(entry + "/EndsIn");
@@ -130,8 +134,8 @@ TEST_F(MatchFlowTest, ABattleArenaFromItsEntryToTheCombatSceneAsTheOpponent) {
     ASSERT_TRUE(Until([&] { return Visible(waiting); })) << UI::Dump();
 
     // The challenger picked: the opponent's turn to pick.
-    WriteDoc({{"state", "Opponent_Choose"}, {"alient_challenger", "grum"}, {"alien_challenger_uid", "b1"}}, "Bob",
-             "Ann");
+    WriteDoc({{"state", "Opponent_Choose"}, {"alient_challenger", "grum"}, {"alien_challenger_uid", "b1"}},
+             "Bob", "Ann");
     const std::string pick = Path(T::EquippingTwo);
     ASSERT_TRUE(Until([&] { return Visible(pick); })) << UI::Dump();
     EXPECT_FALSE(UI::TryFindObject(waiting));
@@ -148,7 +152,8 @@ TEST_F(MatchFlowTest, ABattleArenaFromItsEntryToTheCombatSceneAsTheOpponent) {
               {"alien_opponent", "zorg"},
               {"alien_opponent_uid", "a1"}},
              "Bob", "Ann");
-    ASSERT_TRUE(Until([&] { return Visible(waiting) && Visible(waiting + "/MatchStartingText"); })) << UI::Dump();
+    ASSERT_TRUE(Until([&] { return Visible(waiting) && Visible(waiting + "/MatchStartingText"); }))
+        << UI::Dump();
     EXPECT_EQ(Read(waiting + "/PlayerOneName"), "Bob") << "player one is always the challenger";
     ASSERT_TRUE(Until([&] { return Read(waiting + "/PlayerOneState") == "READY"; }));
     // The player bets; the document has not shown it when the countdown ends.
@@ -167,9 +172,20 @@ TEST_F(MatchFlowTest, ASnapshotThatSkipsTheAwaitedStateStillMovesTheScreenOn) {
     ASSERT_TRUE(Until([&] { return Visible(Path(T::WaitingForOpponent)); })) << UI::Dump();
     EXPECT_FALSE(UI::TryFindObject(Path(T::AcceptGame)));
     // The picks and the countdown passed unseen: the match runs.
-    WriteDoc({{"state", "Challenger_Choose_Attack"}, {"alient_challenger", "zorg"}, {"alien_challenger_uid", "a1"},
-              {"alien_opponent", "grum"}, {"alien_opponent_uid", "b1"}});
+    WriteDoc({{"state", "Challenger_Choose_Attack"},
+              {"alient_challenger", "zorg"},
+              {"alien_challenger_uid", "a1"},
+              {"alien_opponent", "grum"},
+              {"alien_opponent_uid", "b1"}});
     ASSERT_TRUE(Until([] { return CombatLoaded(); }, 500));
+}
+
+TEST_F(MatchFlowTest, AScreenOpenedAfterTheMatchMovedOnRoutesAtOnce) {
+    // Both accepted before the acceptance screen opened: the challenger goes on to the pick.
+    Follow({{"state", "Challenger_Choose"}});
+    Open(T::AcceptGame);
+    ASSERT_TRUE(Until([&] { return Visible(Path(T::EquippingOne)); })) << UI::Dump();
+    EXPECT_FALSE(UI::TryFindObject(Path(T::AcceptGame)));
 }
 
 TEST_F(MatchFlowTest, RepliesThatComeAfterTheScreenWentTouchNothing) {
@@ -184,7 +200,8 @@ TEST_F(MatchFlowTest, RepliesThatComeAfterTheScreenWentTouchNothing) {
     ASSERT_TRUE(Until([&] { return Sent("GET", "/matches/status/").size() == 1; }));
     UI::Find<BaseScreen>(Path(T::ChooseMode)).DestroyScreen();
     Open(T::AcceptGame);
-    ASSERT_TRUE(Until([&] { return Visible(Path(T::AcceptGame)) && !Read(Path(T::AcceptGame) + "/TimerText").empty(); }));
+    ASSERT_TRUE(Until(
+        [&] { return Visible(Path(T::AcceptGame)) && !Read(Path(T::AcceptGame) + "/TimerText").empty(); }));
     ASSERT_TRUE(UI::Click(Path(T::AcceptGame) + "/AcceptButton"));
     WriteDoc({{"state", "Challenger_Choose"}});
     ASSERT_TRUE(Until([&] { return Visible(Path(T::EquippingOne)); })) << UI::Dump();

@@ -30,12 +30,14 @@ protected:
     const std::string entry = Path(T::AvailableAliens);
 
     ModeChoiceTest() {
-        _server.Script("GET", "/matches/status/", Reply(200, R"({"players_battle_arenas":3,"players_open_universe":12345})"));
+        _server.Script("GET", "/matches/status/",
+                       Reply(200, R"({"players_battle_arenas":3,"players_open_universe":12345})"));
     }
     void OpenMode() {
         Open(T::ChooseMode);
-        ASSERT_TRUE(Until([&] { return Visible(mode) && Read(mode + "/OpenUniverse/ActivePlayers") == "12.345"; }))
-            << UI::Dump();
+        ASSERT_TRUE(Until([&] {
+            return Visible(mode) && Read(mode + "/OpenUniverse/ActivePlayers") == "12.345";
+        })) << UI::Dump();
     }
     bool Playable(const std::string& card) const {
         return UI::Find<engine::Button>(mode + "/" + card + "/PlayButton").CanOperate();
@@ -82,9 +84,11 @@ TEST_F(ModeChoiceTest, BeforeTheSeasonTheArenaCardCountsDownAndItsStartShowsTheP
 
 TEST_F(ModeChoiceTest, PlayButtonsWorkOnlyWhileAnAlienCanFight) {
     // The arena lists its aliens with their health too.
-    SetArenas(R"([{"uid":"arena-7","start_at":"2024-12-01T00:00:00","end_at":"2025-02-01T00:00:00",)"
-              R"("available_aliens":[{"name":"Zorg","alien_uid":"a1","is_healthy":"false","in_match":"false"}]}])");
-    SetAliens(R"({"aliens_slots":6,"owned_aliens":[{"name":"Zorg","alien_uid":"a1","is_healthy":"false","in_match":"false"}]})");
+    SetArenas(
+        R"([{"uid":"arena-7","start_at":"2024-12-01T00:00:00","end_at":"2025-02-01T00:00:00",)"
+        R"("available_aliens":[{"name":"Zorg","alien_uid":"a1","is_healthy":"false","in_match":"false"}]}])");
+    SetAliens(
+        R"({"aliens_slots":6,"owned_aliens":[{"name":"Zorg","alien_uid":"a1","is_healthy":"false","in_match":"false"}]})");
     OpenMode();
     for (const char* card : {"OpenUniverse", "BattleArena"}) {
         SCOPED_TRACE(card);
@@ -93,8 +97,9 @@ TEST_F(ModeChoiceTest, PlayButtonsWorkOnlyWhileAnAlienCanFight) {
         EXPECT_FALSE(Visible(mode + "/" + card + "/PlayButton/AliensReadyText"));
     }
     // Zorg healed: the arena lists it healthy too.
-    SetArenas(R"([{"uid":"arena-7","start_at":"2024-12-01T00:00:00","end_at":"2025-02-01T00:00:00",)"
-              R"("available_aliens":[{"name":"Zorg","alien_uid":"a1","is_healthy":"true","in_match":"false"}]}])");
+    SetArenas(
+        R"([{"uid":"arena-7","start_at":"2024-12-01T00:00:00","end_at":"2025-02-01T00:00:00",)"
+        R"("available_aliens":[{"name":"Zorg","alien_uid":"a1","is_healthy":"true","in_match":"false"}]}])");
     SetAliens(ALIENS_JSON);
     EXPECT_TRUE(Playable("OpenUniverse"));
     EXPECT_TRUE(Playable("BattleArena"));
@@ -113,7 +118,8 @@ TEST_F(ModeChoiceTest, RandomPlayLeavesTheModeToMatchmakingAndACardSetsItsOwn) {
     EXPECT_TRUE(matchmaking->SearchingRandomMode);
     engine().RunFrames(2);
     EXPECT_FALSE(UI::TryFindObject(mode));
-    ASSERT_TRUE(Until([&] { return Sent("GET", "/matches/status/").size() >= 2; })) << "matchmaking decides the mode";
+    ASSERT_TRUE(Until([&] { return Sent("GET", "/matches/status/").size() >= 2; }))
+        << "matchmaking decides the mode";
     engine::Object::Destroy(&matchmaking->gameObject());
     engine().RunFrames(2);
 
@@ -137,7 +143,8 @@ TEST_F(ModeChoiceTest, TheArenaEntryBeforeTheSeasonAndAtItsEnd) {
     EXPECT_EQ(Read(entry + "/EndsIn").rfind("STARTS IN: ", 0), 0u) << Read(entry + "/EndsIn");
     EXPECT_FALSE(Visible(entry + "/PlayButton"));
     EXPECT_FALSE(Visible(entry + "/Foreground"));
-    EXPECT_EQ(UI::FindObject(entry + "/Aliens/Content/Grid").childCount(), 6) << "two eligible aliens, four places";
+    EXPECT_EQ(UI::FindObject(entry + "/Aliens/Content/Grid").childCount(), 6)
+        << "two eligible aliens, four places";
 
     // The start timer ends and the refetch finds no arena: no timer remains, the main menu opens.
     ASSERT_TRUE(Until([&] { return !UI::TryFindObject(entry); }, 1000)) << UI::Dump();

@@ -29,17 +29,20 @@ protected:
     const std::string screen = Path(T::WaitingForOpponent);
     const std::string toggle = screen + "/Betting/Toggle";
 
-    void OpenWaiting(Json fields, const std::string& challenger = "Ann", const std::string& opponent = "Bob") {
+    void OpenWaiting(Json fields, const std::string& challenger = "Ann",
+                     const std::string& opponent = "Bob") {
         Follow(std::move(fields), challenger, opponent);
         Open(T::WaitingForOpponent);
-        ASSERT_TRUE(Until([&] { return Visible(screen) && !Read(screen + "/PlayerOneName").empty(); })) << UI::Dump();
+        ASSERT_TRUE(Until([&] { return Visible(screen) && !Read(screen + "/PlayerOneName").empty(); }))
+            << UI::Dump();
     }
     // The challenger picked; once the bet and user details are in, the opponent too: the
     // countdown starts with them.
     void OpenCountdown() {
         LocalDataStorage::Instance()->GameData->SetBetDetails(nullptr);
         LocalDataStorage::Instance()->PlayerData->SetUserDetails(nullptr);
-        OpenWaiting({{"state", "Opponent_Choose"}, {"alient_challenger", "zorg"}, {"alien_challenger_uid", "a1"}});
+        OpenWaiting(
+            {{"state", "Opponent_Choose"}, {"alient_challenger", "zorg"}, {"alien_challenger_uid", "a1"}});
         ASSERT_TRUE(Until([] {
             return LocalDataStorage::Instance()->GameData->GetBetDetails() &&
                    LocalDataStorage::Instance()->PlayerData->GetUserDetails();
@@ -73,7 +76,8 @@ TEST_F(WaitingForOpponentTest, TheSurrenderEndsTheWaitWithTheResultPopupAndNoCom
 
 TEST_F(WaitingForOpponentTest, AFailedSurrenderMakesItsButtonUsableAgain) {
     _server.Script("POST", "/matches/m1/surrender/", Reply(500, "{}"));
-    OpenWaiting({{"state", "Opponent_Choose"}, {"alient_challenger", "zorg"}, {"alien_challenger_uid", "a1"}});
+    OpenWaiting(
+        {{"state", "Opponent_Choose"}, {"alient_challenger", "zorg"}, {"alien_challenger_uid", "a1"}});
     ASSERT_TRUE(UI::Click(screen + "/SurrenderButton"));
     ASSERT_TRUE(Until([] { return !Popups().empty(); }));
     EXPECT_TRUE(UI::Find<engine::Button>(screen + "/SurrenderButton").interactable());
@@ -90,7 +94,8 @@ TEST_F(WaitingForOpponentTest, TheDailyTasksButTheLastOneAreListed) {
             tasks->Tasks.push_back(task);
         }
         LocalDataStorage::Instance()->GameData->SetDailyTaskData(tasks);
-        OpenWaiting({{"state", "Opponent_Choose"}, {"alient_challenger", "zorg"}, {"alien_challenger_uid", "a1"}});
+        OpenWaiting(
+            {{"state", "Opponent_Choose"}, {"alient_challenger", "zorg"}, {"alien_challenger_uid", "a1"}});
         engine::GameObject& rows = UI::FindObject(screen + "/Tasks");
         EXPECT_EQ(rows.childCount(), count > 0 ? count - 1 : 0);
         if (count == 3) {
@@ -103,7 +108,8 @@ TEST_F(WaitingForOpponentTest, TheDailyTasksButTheLastOneAreListed) {
 
 TEST_F(WaitingForOpponentTest, TheOtherSidesPickTimeOutNudgesTheServerWithTheStateThen) {
     SetTimes(10, 3);
-    OpenWaiting({{"state", "Opponent_Choose"}, {"alient_challenger", "zorg"}, {"alien_challenger_uid", "a1"}});
+    OpenWaiting(
+        {{"state", "Opponent_Choose"}, {"alient_challenger", "zorg"}, {"alien_challenger_uid", "a1"}});
     RunSeconds(2.5);
     EXPECT_TRUE(Sent("POST", "/matches/m1/fwd/").empty());
     ASSERT_TRUE(Until([&] { return Sent("POST", "/matches/m1/fwd/").size() == 1; }, 100));
@@ -182,7 +188,8 @@ TEST_F(WaitingForOpponentTest, AFailedBetRequestShowsTheErrorAndTheTimeOutThenDe
     OpenCountdown();
     ASSERT_TRUE(UI::Click(toggle + "/YesButton"));
     ASSERT_TRUE(Until([] { return !Popups().empty(); }));
-    EXPECT_EQ(UI::Find<engine::Image>(toggle + "/ToggleImage").sprite(), "bet_yes") << "the toggle keeps its side";
+    EXPECT_EQ(UI::Find<engine::Image>(toggle + "/ToggleImage").sprite(), "bet_yes")
+        << "the toggle keeps its side";
     ASSERT_TRUE(Until([] { return CombatLoaded(); }, 1000));
     EXPECT_EQ(Sent("POST", "/matches/m1/bet/decline/").size(), 1u) << "the server holds no choice";
 }

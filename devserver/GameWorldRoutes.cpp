@@ -416,8 +416,9 @@ std::vector<Route> GameWorld::Routes() {
         int incubating = static_cast<int>(
             std::count_if(a.eggs.begin(), a.eggs.end(), [](const Egg& e) { return e.hatchAt.has_value(); }));
         if (incubating >= IncubatorSlots(a)) throw HttpError(400, "No free incubator slot");
-        int seconds =
-            std::min(Species(egg.species).value("time_to_incubate", 3600), _durations.incubationSeconds);
+        // The species names its incubation in whole hours.
+        const int hours = Species(egg.species).value("time_to_incubate", 1);
+        int seconds = std::min(hours * 3600, _durations.incubationSeconds);
         egg.hatchAt = SystemClock::now() + std::chrono::seconds(seconds);
         return Ok(EggJson(egg));
     });

@@ -96,7 +96,9 @@ void ChildList::DropHead() {
 }
 
 void ChildList::Renumber(std::size_t from) const {
-    for (std::size_t i = from; i < _items.size(); ++i) _items[i]->_slot = i;
+    // Gaps may remain (the front is dropped without closing them).
+    for (std::size_t i = from; i < _items.size(); ++i)
+        if (_items[i]) _items[i]->_slot = i;
 }
 
 }  // namespace vxc::engine::detail

@@ -153,6 +153,19 @@ TEST_F(HierarchyTest, SiblingsLeftAfterRemovalsKeepTheirOrderAndIndices) {
     GameObject::Create("n", &root);
     GameObject::Create("o", &root).SetAsFirstSibling();
     EXPECT_EQ(names(), "on");
+
+    // Many emptied from the front with a few gaps further on, then one added without a read
+    // in between: the front is dropped while the gaps are still there.
+    for (int i = 0; i < 40; ++i) GameObject::Create("p" + std::to_string(i), &root);
+    Object::DestroyImmediate(root.FindChild("o"));
+    Object::DestroyImmediate(root.FindChild("n"));
+    for (int i = 0; i < 30; ++i) Object::DestroyImmediate(root.FindChild("p" + std::to_string(i)));
+    Object::DestroyImmediate(root.FindChild("p35"));
+    GameObject::Create("q", &root);
+    EXPECT_EQ(root.childCount(), 10);
+    EXPECT_EQ(root.GetChild(0).name(), "p30");
+    EXPECT_EQ(root.GetChild(9).name(), "q");
+    EXPECT_EQ(root.FindChild("p36")->GetSiblingIndex(), 5);
 }
 
 TEST_F(HierarchyTest, ReparentingUnderAnInactiveParentDisablesAndBackEnables) {

@@ -77,8 +77,8 @@ std::size_t MainThreadQueue::Drain() {
 }
 
 bool MainThreadQueue::WaitForWork(std::chrono::milliseconds timeout) {
-    const auto spinEnd = std::chrono::steady_clock::now() + std::min<std::chrono::steady_clock::duration>(
-                                                                WAIT_SPIN, timeout);
+    const auto spinEnd =
+        std::chrono::steady_clock::now() + std::min<std::chrono::steady_clock::duration>(WAIT_SPIN, timeout);
     do {
         if (_hasWork.load(std::memory_order_acquire)) return true;
         SpinPause();

@@ -31,9 +31,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <type_traits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/BlockPool.h"
@@ -129,7 +129,8 @@ private:
     // Shared so that a firing holds its method without copying it, even when the method
     // registers a replacement under its own name.
     using Invocable = std::shared_ptr<const std::function<void()>>;
-    std::map<std::string, Invocable, std::less<>, detail::PoolAllocator<std::pair<const std::string, Invocable>>>
+    std::map<std::string, Invocable, std::less<>,
+             detail::PoolAllocator<std::pair<const std::string, Invocable>>>
         _invocables;
     detail::RoutineRecord* _firstRoutine = nullptr;
     detail::InvocationRecord* _firstInvocation = nullptr;
@@ -141,9 +142,11 @@ constexpr std::uint8_t Component::UpdateHooks() {
     bool fixedUpdate = true;
     bool update = true;
     bool lateUpdate = true;
-    if constexpr (requires { &T::FixedUpdate; }) fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), Inherited>;
+    if constexpr (requires { &T::FixedUpdate; })
+        fixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), Inherited>;
     if constexpr (requires { &T::Update; }) update = !std::is_same_v<decltype(&T::Update), Inherited>;
-    if constexpr (requires { &T::LateUpdate; }) lateUpdate = !std::is_same_v<decltype(&T::LateUpdate), Inherited>;
+    if constexpr (requires { &T::LateUpdate; })
+        lateUpdate = !std::is_same_v<decltype(&T::LateUpdate), Inherited>;
     return static_cast<std::uint8_t>((fixedUpdate ? FIXED_UPDATE_HOOK : 0) | (update ? UPDATE_HOOK : 0) |
                                      (lateUpdate ? LATE_UPDATE_HOOK : 0));
 }

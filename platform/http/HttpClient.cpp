@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -25,6 +27,20 @@ namespace {
 constexpr const char* ALLOWED_PROTOCOLS = "http,https";
 // The worker waits this long at most when idle; a wake-up ends the wait at once.
 constexpr int IDLE_POLL_MS = 1000;
+// How long the worker, left with nothing in flight, looks for a new request before it
+// sleeps: a caller that sends the next request as soon as a reply is in (one after the
+// other) then saves a thread wake-up per request.
+constexpr std::chrono::microseconds IDLE_SPIN{50};
+
+// One step of a short busy wait: tells the core it spins (a sleep or a yield would hand the
+// core away for far longer than the wait).
+inline void SpinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+    asm volatile("yield");
+#endif
+}
 
 void InitCurlOnce() {
     static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -207,9 +223,11 @@ public:
         bool wake = false;
         {
             std::lock_guard lock(_mutex);
-            // A queue that is not empty has its wake-up on the way: one for the burst.
-            wake = _incoming.empty();
+            // A queue that is not empty has its wake-up on the way: one for the burst. A
+            // worker looking for requests sees it without one.
+            wake = _incoming.empty() && !_spinning;
             _incoming.push_back(std::move(transfer));
+            _hasIncoming.store(true, std::memory_order_release);
         }
         if (wake) curl_multi_wakeup(_multi);
     }
@@ -232,6 +250,7 @@ private:
                 std::lock_guard lock(_mutex);
                 if (_stopping) break;
                 incoming.swap(_incoming);
+                _hasIncoming.store(false, std::memory_order_relaxed);
                 cancels = _cancelsAsked;
             }
             for (auto& transfer : incoming) Start(std::move(transfer));
@@ -252,6 +271,7 @@ private:
             do {
                 curl_multi_perform(_multi, &running);
             } while (Harvest() > 0);
+            if (_active.empty() && SpinForIncoming()) continue;
             curl_multi_poll(_multi, nullptr, 0, IDLE_POLL_MS, nullptr);
         }
         CancelEverything("request cancelled: the HTTP client shut down");
@@ -261,6 +281,23 @@ private:
             _cancelsDone = _cancelsAsked;
         }
         _cancelsDoneChanged.notify_all();
+    }
+
+    // True when a request came in within IDLE_SPIN; else the caller sleeps (any request
+    // queued from here on sends a wake-up).
+    bool SpinForIncoming() {
+        {
+            std::lock_guard lock(_mutex);
+            if (!_incoming.empty() || _cancelsAsked > _cancelsSeen || _stopping) return true;
+            _spinning = true;
+        }
+        const auto end = std::chrono::steady_clock::now() + IDLE_SPIN;
+        while (!_hasIncoming.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < end) {
+            SpinPause();
+        }
+        std::lock_guard lock(_mutex);
+        _spinning = false;
+        return !_incoming.empty();
     }
 
     void Start(std::unique_ptr<Transfer> owned) {
@@ -424,6 +461,7 @@ private:
         {
             std::lock_guard lock(_mutex);
             queued.swap(_incoming);
+            _hasIncoming.store(false, std::memory_order_relaxed);
         }
         for (auto& transfer : queued) Fail(*transfer, HttpFailure::Cancelled, description);
     }
@@ -455,6 +493,8 @@ private:
     std::mutex _mutex;
     std::deque<std::unique_ptr<Transfer>> _incoming;  // guarded by _mutex
     bool _stopping = false;                           // guarded by _mutex
+    bool _spinning = false;                           // guarded by _mutex; see SpinForIncoming
+    std::atomic<bool> _hasIncoming{false};            // !_incoming.empty(), changed under _mutex
     std::uint64_t _cancelsAsked = 0;                  // guarded by _mutex
     std::uint64_t _cancelsDone = 0;                   // guarded by _mutex
     std::condition_variable _cancelsDoneChanged;

@@ -78,7 +78,8 @@ TEST_F(LifecycleTest, UpdateHooksRunWhereverTheyAreOverridden) {
     journal.Take();
     Object::DestroyImmediate(gone);
     journal.Take();
-    const Entries expected{"Sub.FixedUpdate", "Base.Update", "Sub.Update", "Public.LateUpdate", "Sub.LateUpdate"};
+    const Entries expected{"Sub.FixedUpdate", "Base.Update", "Sub.Update", "Public.LateUpdate",
+                           "Sub.LateUpdate"};
     engine().RunFrame();  // over the gap, closed at its end
     EXPECT_EQ(journal.Take(), expected);
     engine().RunFrame();

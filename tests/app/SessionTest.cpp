@@ -6,6 +6,7 @@
 #include <httplib.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -273,6 +274,60 @@ TEST_F(SessionTest, AServerThatStopsAnsweringShowsTheConnectivityPopupUntilItAns
     ASSERT_NE(gone, std::string::npos) << shown;
     EXPECT_EQ(shown.find("Connection lost", gone), std::string::npos) << "the popup went:\n" << shown.substr(gone);
     EXPECT_NE(shown.find("MY POSITION: #", gone), std::string::npos) << shown.substr(gone);
+}
+
+// Mid-match the server stops answering altogether (its process is stopped, then let go on): the
+// lost-connection popup shows, goes once the server answers again, and the match goes on to its
+// result.
+TEST_F(SessionTest, AServerUnreachableMidMatchShowsTheConnectivityPopupAndTheMatchGoesOnToItsResult) {
+    StartServer();
+    StoreOnboardedAccount("cid@example.test");
+    // The match at the pace vxc sets for the server it starts.
+    Call("POST", "/control/durations", {{"opponent_think_ms", 200}, {"attack_dwell_ms", 1500}});
+    int output[2];
+    ASSERT_EQ(::pipe(output), 0);
+    const std::string script = (fs::path(VXC_TEST_SESSIONS) / "midmatch.txt").string();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(output[1], STDOUT_FILENO);
+        const int none = ::open("/dev/null", O_RDWR);
+        ::dup2(none, STDIN_FILENO);
+        ::dup2(none, STDERR_FILENO);
+        ::execl(VXC_APP_PATH, VXC_APP_PATH, "--server", _server.address().c_str(), "--data-dir", _data.c_str(),
+                "--play", script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    std::string shown;
+    const std::string attacked = "> press Canvas/CombatScreen/CombatPanel/ActionsPanel/AttackOne\n";
+    EXPECT_TRUE(ReadUntil(output[0], shown, attacked, 60)) << shown;
+    ASSERT_EQ(::kill(_server.pid(), SIGSTOP), 0);
+    const bool lost = ReadUntil(output[0], shown, "> wait text \"Connection lost. Retrying...\"", 70);
+    ASSERT_EQ(::kill(_server.pid(), SIGCONT), 0);
+    EXPECT_TRUE(lost) << shown;
+    ReadUntil(output[0], shown, "\x01", 100);  // to the end of the output
+    ::close(output[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+
+    const auto combat = shown.find("Scene CombatScene_Mobile");
+    const auto stopped = shown.find(attacked);
+    ASSERT_NE(combat, std::string::npos) << shown;
+    ASSERT_NE(stopped, std::string::npos) << shown;
+    EXPECT_LT(combat, stopped) << "the server stopped once the combat scene showed and a turn was played";
+    const auto gone = shown.find("> wait gone Canvas/Spawn/ErrorPopup", stopped);
+    ASSERT_NE(gone, std::string::npos) << shown;
+    const auto result = shown.find("> wait text \"HeadingText | Text\"", gone);
+    ASSERT_NE(result, std::string::npos) << "the match went on to its result:\n" << shown.substr(gone);
+    EXPECT_EQ(shown.substr(gone, result - gone).find("Connection lost"), std::string::npos)
+        << "the popup went:\n" << shown.substr(gone);
+    const std::string resultShown = shown.substr(result);
+    EXPECT_TRUE(resultShown.find("HeadingText | Text \"VICTORY\"") != std::string::npos ||
+                resultShown.find("HeadingText | Text \"DEFEAT\"") != std::string::npos)
+        << resultShown;
+    EXPECT_NE(shown.find("vxc: the session played to its end", result), std::string::npos) << shown.substr(result);
 }
 
 }  // namespace

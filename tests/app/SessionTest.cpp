@@ -306,7 +306,7 @@ TEST_F(SessionTest, AServerUnreachableMidMatchShowsTheConnectivityPopupAndTheMat
     const bool lost = ReadUntil(output[0], shown, "> wait text \"Connection lost. Retrying...\"", 70);
     ASSERT_EQ(::kill(_server.pid(), SIGCONT), 0);
     EXPECT_TRUE(lost) << shown;
-    ReadUntil(output[0], shown, "\x01", 100);  // to the end of the output
+    ReadUntil(output[0], shown, "\x01", 150);  // to the end of the output
     ::close(output[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);

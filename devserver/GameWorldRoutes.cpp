@@ -72,6 +72,15 @@ bool ValidEmail(const std::string& email) {
            email.size() <= 254 && email.find_first_of(" \t\r\n") == std::string::npos;
 }
 
+// A transaction the player has just opened: nothing submitted, approved or failed yet.
+Json NewTransaction(const Json& opened) {
+    return Json{{"uid", opened["uid"]},     {"tx_type", opened["tx_type"]},
+                {"tx_hash", nullptr},       {"amount", 0},
+                {"created_at", IsoTime(SystemClock::now())},
+                {"submited_at", nullptr},   {"approved_at", nullptr},
+                {"failed_at", nullptr}};
+}
+
 }  // namespace
 
 std::vector<Route> GameWorld::Routes() {
@@ -642,14 +651,7 @@ std::vector<Route> GameWorld::Routes() {
         Json tx{{"uid", NewId("tx")},
                 {"tx_type", Text(ctx.body, "tx_type")},
                 {"multiplier", WholeNumber(ctx.body, "multiplier", 1, 100)}};
-        a.transactions[tx["uid"]] = Json{{"uid", tx["uid"]},
-                                         {"tx_type", tx["tx_type"]},
-                                         {"tx_hash", nullptr},
-                                         {"amount", 0},
-                                         {"created_at", IsoTime(SystemClock::now())},
-                                         {"submited_at", nullptr},
-                                         {"approved_at", nullptr},
-                                         {"failed_at", nullptr}};
+        a.transactions[tx["uid"]] = NewTransaction(tx);
         return Ok(tx);
     });
     add("POST", "/transactions/investment/", true, [this](Context& ctx) {
@@ -659,14 +661,7 @@ std::vector<Route> GameWorld::Routes() {
                 {"message", "Sign to confirm the purchase"},
                 {"tx_type", Text(ctx.body, "tx_type")},
                 {"multiplier", std::to_string(WholeNumber(ctx.body, "multiplier", 1, 100))}};
-        a.transactions[tx["uid"]] = Json{{"uid", tx["uid"]},
-                                         {"tx_type", tx["tx_type"]},
-                                         {"tx_hash", nullptr},
-                                         {"amount", 0},
-                                         {"created_at", IsoTime(SystemClock::now())},
-                                         {"submited_at", nullptr},
-                                         {"approved_at", nullptr},
-                                         {"failed_at", nullptr}};
+        a.transactions[tx["uid"]] = NewTransaction(tx);
         return Ok(tx);
     });
     add("PATCH", "/transactions/confirm-investment/" + id + "/", true, [this](Context& ctx) {

@@ -27,11 +27,6 @@ std::string IconOf(const std::string& name) {
     return icon ? icon->Name : "";
 }
 
-bool LocalSidePicked() {
-    const auto live = MatchFlow::LiveMatch();
-    return live && live->AlreadyPicked();
-}
-
 }  // namespace
 
 void EquippingScreen::SetWidgets(const Widgets& widgets) {
@@ -218,7 +213,7 @@ engine::Routine EquippingScreen::Pick(std::string alienUid) {
 }
 
 engine::Routine EquippingScreen::WaitForPick() {
-    engine::WaitUntil picked([] { return LocalSidePicked(); });
+    engine::WaitUntil picked([] { return MatchFlow::LocalSidePicked(); });
     co_await picked;
     StopCoroutine(_startTimeToSelectCo);
     _leaving = true;

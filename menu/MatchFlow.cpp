@@ -15,6 +15,11 @@ std::shared_ptr<MatchData> MatchFlow::LiveMatch() {
     return storage->FirestoreData->GetMatchData();
 }
 
+bool MatchFlow::LocalSidePicked() {
+    const auto live = LiveMatch();
+    return live && live->AlreadyPicked();
+}
+
 std::string MatchFlow::MatchUid() {
     LocalDataStorage* storage = LocalDataStorage::Instance();
     return storage && storage->CachedAPIData ? storage->CachedAPIData->MatchUid : std::string();

@@ -26,6 +26,8 @@ public:
     MatchFlow() = delete;
 
     static std::shared_ptr<MatchData> LiveMatch();
+    // Whether the signed-in player's side of the live match has picked its alien.
+    static bool LocalSidePicked();
     static std::string MatchUid();
     // The arena flag of the live search mode (false without one).
     static bool BattleArenaMode();

@@ -36,11 +36,6 @@ vxc::GameScreenType PickScreenNow() {
                : vxc::GameScreenType::None;
 }
 
-bool LocalSidePicked() {
-    const auto live = MatchFlow::LiveMatch();
-    return live && live->AlreadyPicked();
-}
-
 }  // namespace
 
 void WaitingForOpponentScreen::SetWidgets(const Widgets& widgets) {
@@ -59,7 +54,7 @@ void WaitingForOpponentScreen::SetWidgets(const Widgets& widgets) {
 }
 
 void WaitingForOpponentScreen::Start() {
-    StartCoroutine(PageSetUp(LocalSidePicked()));
+    StartCoroutine(PageSetUp(MatchFlow::LocalSidePicked()));
     StartCoroutine(OpponentPickTimeout());
     // A surrender or the match's start may have come before the screen opened.
     OnMatchDataChanged(MatchFlow::LiveMatch());
@@ -90,7 +85,7 @@ engine::Routine WaitingForOpponentScreen::PageSetUp(bool alreadyPicked) {
     StartCoroutine(LoadBets());
     if (!alreadyPicked) {
         engine::WaitUntil turn(
-            [] { return PickScreenNow() != vxc::GameScreenType::None || LocalSidePicked(); });
+            [] { return PickScreenNow() != vxc::GameScreenType::None || MatchFlow::LocalSidePicked(); });
         co_await turn;
         if (const vxc::GameScreenType next = PickScreenNow(); next != vxc::GameScreenType::None) {
             _leaving = true;

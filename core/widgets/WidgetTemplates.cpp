@@ -18,11 +18,20 @@ namespace {
 constexpr char ALIEN_SLOT[] = "AlienSlot";
 constexpr char EGG_SELECT_SLOT[] = "EggSelectSlot";
 
-engine::GameObject& BuildAlienSlot(engine::GameObject& holder) {
-    auto& root = engine::GameObject::Create(ALIEN_SLOT, &holder, true);
+engine::GameObject& BuildPlainAlienSlot(engine::GameObject& holder) {
+    return WidgetTemplates::BuildAlienSlot(holder, ALIEN_SLOT, [](engine::GameObject& root) -> AlienSlot& {
+        return root.AddComponent<AlienSlot>();
+    });
+}
+
+}  // namespace
+
+engine::GameObject& WidgetTemplates::BuildAlienSlot(engine::GameObject& holder, const char* name,
+                                                    AlienSlot& (*addSlot)(engine::GameObject& root)) {
+    auto& root = engine::GameObject::Create(name, &holder, true);
     auto& button = root.AddComponent<engine::Button>();
     auto& highlight = root.AddComponent<ButtonHighlight>();
-    auto& slot = root.AddComponent<AlienSlot>();
+    AlienSlot& slot = addSlot(root);
     auto& highlightObject = engine::GameObject::Create("Highlight", &root, true);
     highlightObject.SetActive(false);
     highlight.SetHighlight(&highlightObject);
@@ -49,6 +58,8 @@ engine::GameObject& BuildAlienSlot(engine::GameObject& holder) {
     return root;
 }
 
+namespace {
+
 engine::GameObject& BuildEggSelectSlot(engine::GameObject& holder) {
     auto& root = engine::GameObject::Create(EGG_SELECT_SLOT, &holder, true);
     auto& button = root.AddComponent<engine::Button>();
@@ -65,7 +76,7 @@ engine::GameObject& BuildEggSelectSlot(engine::GameObject& holder) {
 }  // namespace
 
 void WidgetTemplates::Register() {
-    engine::Templates::Register(ALIEN_SLOT, BuildAlienSlot);
+    engine::Templates::Register(ALIEN_SLOT, BuildPlainAlienSlot);
     engine::Templates::Register(EGG_SELECT_SLOT, BuildEggSelectSlot);
 }
 

@@ -11,6 +11,11 @@
 // "EggSelectSlot": root "EggSelectSlot" (Button, PassScrollToParent, EggSelectSlot) with
 // "SlotIcon", "Picture" and "EggName".
 namespace vxc {
+namespace engine {
+class GameObject;
+}
+
+class AlienSlot;
 
 class WidgetTemplates final {
 public:
@@ -18,6 +23,11 @@ public:
     static constexpr char GRAYSCALE_MATERIAL[] = "Grayscale";
     static constexpr char LOCKED_SPRITE[] = "locked_slot";
     static void Register();
+
+    // Lays out an alien tile as "AlienSlot" is laid out, under a root of that name; `addSlot` puts
+    // the tile's component (AlienSlot or a kind of it) on the root.
+    static engine::GameObject& BuildAlienSlot(engine::GameObject& holder, const char* name,
+                                              AlienSlot& (*addSlot)(engine::GameObject& root));
 };
 
 }  // namespace vxc

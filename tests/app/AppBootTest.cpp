@@ -1,10 +1,12 @@
 // The app's own scenes, booted as the vxc executable boots them: the managers of the boot scene,
-// the menu with its canvas, and a sign-in that survives a restart from the same data directory.
+// the menu with its canvas, a sign-in that survives a restart from the same data directory, and
+// the shop reached from the menu.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -23,9 +25,13 @@
 #include "engine/GameObject.h"
 #include "engine/ManualClock.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UI.h"
 #include "menu/MenuCanvasController.h"
 #include "platform/credentials/FileCredentialStore.h"
+#include "platform/purchasing/DeviceStore.h"
+#include "platform/purchasing/Purchasing.h"
+#include "store/TransactionManager.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace vxc::testing {
@@ -52,12 +58,16 @@ protected:
         std::ofstream(_assets / "VXCSettings.json")
             << R"({"_currentEnvironment":0,"APIEndpoints":[{"Key":0,"Value":")" << _server.BaseUrl()
             << R"("}],"EnvironmentDomains":[{"Key":0,"Value":"https://test.example.test"}],)"
-            << R"("DeviceTokenSigningKey":"0123456789abcdef0123456789ABCDEF","DeepLinkSchema":"vxctest"})";
+            << R"("DeviceTokenSigningKey":"0123456789abcdef0123456789ABCDEF","DeepLinkSchema":"vxctest",)"
+            << R"("StoreReceiptSigningKey":"shop-test-key"})";
         Assets::SetDirectory(_assets);
         engine::Application::SetPersistentDataPath(_dataDir);
+        platform::purchasing::Purchasing::SetDeviceStore(nullptr);
     }
     ~AppBootTest() override {
         Stop();
+        TransactionManager::SetInstance(nullptr);
+        platform::purchasing::Purchasing::SetDeviceStore(nullptr);
         APIManager::ResetForTesting();
         Assets::SetDirectory({});
         engine::DeviceClock::UseSystemClock();
@@ -81,13 +91,13 @@ protected:
         _engine.reset();
         SecureStorage::Set(nullptr);
     }
+    bool RunUntil(const std::function<bool()>& done) { return _engine->RunUntil(done, 5000); }
+    static bool Shown(const std::string& path) {
+        auto* object = engine::UI::TryFindObject(path);
+        return object && object->activeInHierarchy();
+    }
     bool RunUntilShown(const std::string& screen) {
-        return _engine->RunUntil(
-            [&] {
-                auto* object = engine::UI::TryFindObject("Canvas/Spawn/" + screen);
-                return object && object->activeInHierarchy();
-            },
-            5000);
+        return RunUntil([&] { return Shown("Canvas/Spawn/" + screen); });
     }
 
     std::filesystem::path _dataDir;
@@ -134,6 +144,46 @@ TEST_F(AppBootTest, ASignInSurvivesARestartFromTheSameDataDirectory) {
     EXPECT_EQ(requests[firstRun].path, "/user/auth/refresh/");
     EXPECT_NE(requests[firstRun].body.find(R"("refresh_token":"ref-1")"), std::string::npos)
         << "the stored account's own token: " << requests[firstRun].body;
+}
+
+// The shop as the app boots it: the main menu's shop button opens the shop, whose coin packs
+// come from the development app store, and a bought pack is credited by the server.
+TEST_F(AppBootTest, TheMenuOpensTheShopWhoseCoinPacksTheServerCredits) {
+    _server.Script("POST", "/user/auth/refresh/",
+                   Reply(200, R"({"access":"acc-1","refresh":"ref-1","firebase_token":"fb-1","name":"Ann",)"
+                              R"("onboarded":true,"is_email_verified":true,"coins":100})"));
+    _server.Script("GET", "/user/detail/",
+                   Reply(200, R"({"username":"Ann","is_onboarded":true,"coins":100})"));
+    _server.Script("GET", "/maintenance/", Reply(200, "{}"));
+    _server.Script("GET", "/matches/status/", Reply(200, "{}"));
+    _server.Script("POST", "/transactions/purchase/googleplay/",
+                   Reply(200, R"({"detail":"Purchase credited"})"));
+
+    Start();
+    RefreshTokenData::SaveRefreshTokenData({"handover-1"});
+    ASSERT_TRUE(RunUntil([] { return Shown("Canvas/Spawn/MainMenuScreen"); })) << engine::UI::Dump();
+
+    // The menu's buttons come on once its checks have answered.
+    ASSERT_TRUE(RunUntil([] {
+        return engine::UI::Find<engine::Button>("Canvas/Spawn/MainMenuScreen/ShopButton").interactable();
+    })) << engine::UI::Dump();
+    ASSERT_TRUE(engine::UI::Click("Canvas/Spawn/MainMenuScreen/ShopButton"));
+    const std::string packs = "Canvas/Spawn/ShopScreen/Sections/CurrencySection/Rows/";
+    ASSERT_TRUE(RunUntil([&] { return Shown(packs + "Row0/Item0"); })) << engine::UI::Dump();
+    EXPECT_EQ(engine::UI::ReadText(packs + "Row0/Item0/Name"), "60 Coins ");
+    EXPECT_TRUE(Shown(packs + "Row2/Item0")) << "five packs in rows of two";
+
+    // The player buys the smallest pack; the server confirms it and names the balance.
+    _server.Script("GET", "/user/detail/",
+                   Reply(200, R"({"username":"Ann","is_onboarded":true,"coins":160})"));
+    ASSERT_TRUE(engine::UI::Click(packs + "Row0/Item0/PurchaseButton"));
+    ASSERT_TRUE(RunUntil([] { return engine::UI::ReadText("Canvas/Spawn/ShopScreen/CoinsAmount") == "160"; }))
+        << engine::UI::Dump();
+    auto store = platform::purchasing::Purchasing::GetDeviceStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->UnfinishedPurchases().empty())
+        << "finished with the store once the server confirmed it";
+    EXPECT_EQ(store->ConfirmedPurchases().size(), 1u);
 }
 
 }  // namespace

@@ -12,24 +12,15 @@
 #include <vector>
 
 #include "engine/AtomicFile.h"
+#include "tests/app/VxcRun.h"
 
 namespace vxc {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::Outcome;
+using testing::RunVxc;
 
 class DataFolderTest : public ::testing::Test {
 protected:
@@ -46,15 +37,9 @@ protected:
 
     // The executable as a user starts it, for no frame at all.
     Outcome Start(const std::vector<std::string>& arguments) const {
-        std::string command = std::string("'") + VXC_APP_PATH + "' --frames 0";
-        for (const auto& argument : arguments) command += " '" + argument + "'";
-        command += " >'" + (_root / "out").string() + "' 2>'" + (_root / "err").string() + "'";
-        const int status = std::system(command.c_str());
-        Outcome run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadAll(_root / "out");
-        run.err = ReadAll(_root / "err");
-        return run;
+        std::vector<std::string> all = {"--frames", "0"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return RunVxc(all, _root, false);
     }
 
     fs::path _root;

@@ -28,6 +28,7 @@
 #include "engine/Engine.h"
 #include "engine/ManualClock.h"
 #include "platform/credentials/FileCredentialStore.h"
+#include "tests/app/VxcRun.h"
 
 namespace vxc {
 namespace {
@@ -35,18 +36,8 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::Outcome;
+using testing::RunVxc;
 
 class SessionTest : public ::testing::Test {
 protected:
@@ -64,16 +55,9 @@ protected:
 
     // vxc as a user starts it, with no terminal on its input.
     Outcome Play(const fs::path& script, const std::vector<std::string>& arguments = {}) const {
-        std::string command = std::string("'") + VXC_APP_PATH + "' --data-dir '" + _data.string() +
-                              "' --play '" + script.string() + "'";
-        for (const auto& argument : arguments) command += " '" + argument + "'";
-        command += " </dev/null >'" + (_root / "out").string() + "' 2>'" + (_root / "err").string() + "'";
-        const int status = std::system(command.c_str());
-        Outcome run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadAll(_root / "out");
-        run.err = ReadAll(_root / "err");
-        return run;
+        std::vector<std::string> all = {"--data-dir", _data.string(), "--play", script.string()};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return RunVxc(all, _root, true);
     }
     fs::path Script(const std::string& text) const {
         std::ofstream(_root / "script.txt") << text;
@@ -128,6 +112,27 @@ protected:
             SecureStorage::Set(nullptr);
         }
         engine::Application::SetPersistentDataPath(before);
+    }
+
+    // vxc against the test's own server playing one of the test sessions, its output read as it
+    // comes: the child's pid (or -1) and, in `output`, the read end of its standard output.
+    pid_t Launch(const std::string& session, int& output) const {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) return -1;
+        const std::string script = (fs::path(VXC_TEST_SESSIONS) / session).string();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(pipeEnds[1], STDOUT_FILENO);
+            const int none = ::open("/dev/null", O_RDWR);
+            ::dup2(none, STDIN_FILENO);
+            ::dup2(none, STDERR_FILENO);
+            ::execl(VXC_APP_PATH, VXC_APP_PATH, "--server", _server.address().c_str(), "--data-dir",
+                    _data.c_str(), "--play", script.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(pipeEnds[1]);
+        output = pipeEnds[0];
+        return pid;
     }
 
     fs::path _root;
@@ -210,6 +215,16 @@ bool ReadUntil(int terminal, std::string& shown, const std::string& text, int se
     return true;
 }
 
+// Reads the child's output to its end (at most `seconds`), then waits for the child: its exit
+// status, or -1 when it did not exit by itself.
+int Finish(pid_t pid, int output, std::string& shown, int seconds) {
+    ReadUntil(output, shown, "\x01", seconds);  // to the end of the output
+    ::close(output);
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 TEST_F(SessionTest, ATerminalTakesStepsTypedByHandWhileTheFramesGoOn) {
     int terminal = -1;
     const pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
@@ -245,31 +260,15 @@ TEST_F(SessionTest, ATerminalTakesStepsTypedByHandWhileTheFramesGoOn) {
 TEST_F(SessionTest, AServerThatStopsAnsweringShowsTheConnectivityPopupUntilItAnswersAgain) {
     StartServer();
     StoreOnboardedAccount("bea@example.test");
-    int output[2];
-    ASSERT_EQ(::pipe(output), 0);
-    const std::string script = (fs::path(VXC_TEST_SESSIONS) / "connectivity.txt").string();
-    const pid_t pid = ::fork();
+    int output = -1;
+    const pid_t pid = Launch("connectivity.txt", output);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::dup2(output[1], STDOUT_FILENO);
-        const int none = ::open("/dev/null", O_RDWR);
-        ::dup2(none, STDIN_FILENO);
-        ::dup2(none, STDERR_FILENO);
-        ::execl(VXC_APP_PATH, VXC_APP_PATH, "--server", _server.address().c_str(), "--data-dir", _data.c_str(),
-                "--play", script.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(output[1]);
     std::string shown;
-    EXPECT_TRUE(ReadUntil(output[0], shown, "Logged in as: Ann", 30)) << shown;
+    EXPECT_TRUE(ReadUntil(output, shown, "Logged in as: Ann", 30)) << shown;
     Call("POST", "/control/fail", {{"route", "GET /maintenance/variables/"}, {"status", 503}});
-    EXPECT_TRUE(ReadUntil(output[0], shown, "> wait text \"Connection lost. Retrying...\"", 40)) << shown;
+    EXPECT_TRUE(ReadUntil(output, shown, "> wait text \"Connection lost. Retrying...\"", 40)) << shown;
     Call("DELETE", "/control/fail");
-    ReadUntil(output[0], shown, "\x01", 90);  // to the end of the output
-    ::close(output[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+    EXPECT_EQ(Finish(pid, output, shown, 90), 0) << shown;
     const auto gone = shown.find("> wait gone Canvas/Spawn/ErrorPopup");
     ASSERT_NE(gone, std::string::npos) << shown;
     EXPECT_EQ(shown.find("Connection lost", gone), std::string::npos) << "the popup went:\n" << shown.substr(gone);
@@ -284,33 +283,17 @@ TEST_F(SessionTest, AServerUnreachableMidMatchShowsTheConnectivityPopupAndTheMat
     StoreOnboardedAccount("cid@example.test");
     // The match at the pace vxc sets for the server it starts.
     Call("POST", "/control/durations", {{"opponent_think_ms", 200}, {"attack_dwell_ms", 1500}});
-    int output[2];
-    ASSERT_EQ(::pipe(output), 0);
-    const std::string script = (fs::path(VXC_TEST_SESSIONS) / "midmatch.txt").string();
-    const pid_t pid = ::fork();
+    int output = -1;
+    const pid_t pid = Launch("midmatch.txt", output);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::dup2(output[1], STDOUT_FILENO);
-        const int none = ::open("/dev/null", O_RDWR);
-        ::dup2(none, STDIN_FILENO);
-        ::dup2(none, STDERR_FILENO);
-        ::execl(VXC_APP_PATH, VXC_APP_PATH, "--server", _server.address().c_str(), "--data-dir", _data.c_str(),
-                "--play", script.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(output[1]);
     std::string shown;
     const std::string attacked = "> press Canvas/CombatScreen/CombatPanel/ActionsPanel/AttackOne\n";
-    EXPECT_TRUE(ReadUntil(output[0], shown, attacked, 60)) << shown;
+    EXPECT_TRUE(ReadUntil(output, shown, attacked, 60)) << shown;
     ASSERT_EQ(::kill(_server.pid(), SIGSTOP), 0);
-    const bool lost = ReadUntil(output[0], shown, "> wait text \"Connection lost. Retrying...\"", 70);
+    const bool lost = ReadUntil(output, shown, "> wait text \"Connection lost. Retrying...\"", 70);
     ASSERT_EQ(::kill(_server.pid(), SIGCONT), 0);
     EXPECT_TRUE(lost) << shown;
-    ReadUntil(output[0], shown, "\x01", 150);  // to the end of the output
-    ::close(output[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+    EXPECT_EQ(Finish(pid, output, shown, 150), 0) << shown;
 
     const auto combat = shown.find("Scene CombatScene_Mobile");
     const auto stopped = shown.find(attacked);

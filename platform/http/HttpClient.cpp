@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -75,20 +76,11 @@ struct CurlUrlDeleter {
 };
 using ParsedUrl = std::unique_ptr<CURLU, CurlUrlDeleter>;
 
-// Why the request must not be sent, or nothing when it may; the URL parsed on the way is
-// handed to curl as it is, so it is parsed once.
-std::optional<std::string> CheckRequest(const HttpRequest& request, ParsedUrl& parsed) {
-    if (!IsToken(request.verb)) return "invalid HTTP verb";
-    for (const auto& [name, value] : request.headers) {
-        if (!IsToken(name)) return "invalid header name";
-        if (!IsSafeHeaderValue(value)) {
-            return "value of header \"" + name + "\" contains a line break or NUL";
-        }
-    }
-
+// Why the URL must not be used, or nothing when it may; `parsed` gets its parsed form.
+std::optional<std::string> ParseUrl(const std::string& text, ParsedUrl& parsed) {
     ParsedUrl url(curl_url());
     if (url == nullptr) return "out of memory";
-    CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, request.url.c_str(), 0);
+    CURLUcode rc = curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0);
     if (rc != CURLUE_OK) return std::string("malformed URL: ") + curl_url_strerror(rc);
     char* scheme = nullptr;
     rc = curl_url_get(url.get(), CURLUPART_SCHEME, &scheme, 0);
@@ -98,6 +90,52 @@ std::optional<std::string> CheckRequest(const HttpRequest& request, ParsedUrl& p
         return "unsupported URL scheme \"" + schemeText + "\": only http and https";
     }
     parsed = std::move(url);
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The parsed form of the last few URLs that were sent: a URL sent again (a poll, the same
+// endpoint once more) is copied, which costs the main thread a small part of parsing it.
+class HttpClient::UrlCache {
+public:
+    // The parsed URL, or why it must not be used.
+    std::optional<std::string> Parse(const std::string& text, ParsedUrl& parsed) {
+        for (const Entry& entry : _entries) {
+            if (entry.url != nullptr && entry.text == text) {
+                parsed.reset(curl_url_dup(entry.url.get()));
+                if (parsed == nullptr) return "out of memory";
+                return std::nullopt;
+            }
+        }
+        if (auto problem = ParseUrl(text, parsed)) return problem;
+        Entry& slot = _entries[_next];
+        _next = (_next + 1) % _entries.size();
+        slot.url.reset(curl_url_dup(parsed.get()));
+        slot.text = slot.url != nullptr ? text : std::string();
+        return std::nullopt;
+    }
+
+private:
+    struct Entry {
+        std::string text;
+        ParsedUrl url;
+    };
+    std::array<Entry, 8> _entries;
+    std::size_t _next = 0;  // the slot the next new URL replaces
+};
+
+namespace {
+
+// Why the verb or a header must not be sent, or nothing when they may.
+std::optional<std::string> CheckVerbAndHeaders(const HttpRequest& request) {
+    if (!IsToken(request.verb)) return "invalid HTTP verb";
+    for (const auto& [name, value] : request.headers) {
+        if (!IsToken(name)) return "invalid header name";
+        if (!IsSafeHeaderValue(value)) {
+            return "value of header \"" + name + "\" contains a line break or NUL";
+        }
+    }
     return std::nullopt;
 }
 
@@ -223,9 +261,10 @@ public:
         bool wake = false;
         {
             std::lock_guard lock(_mutex);
-            // A queue that is not empty has its wake-up on the way: one for the burst. A
-            // worker looking for requests sees it without one.
-            wake = _incoming.empty() && !_spinning;
+            // Only a worker on its way to sleep needs a wake-up, and one per burst: a worker
+            // still busy (or looking for requests) picks the request up before it sleeps.
+            wake = _sleeping;
+            _sleeping = false;
             _incoming.push_back(std::move(transfer));
             _hasIncoming.store(true, std::memory_order_release);
         }
@@ -248,6 +287,7 @@ private:
             std::uint64_t cancels = 0;
             {
                 std::lock_guard lock(_mutex);
+                _sleeping = false;  // awake: requests from here on need no wake-up
                 if (_stopping) break;
                 incoming.swap(_incoming);
                 _hasIncoming.store(false, std::memory_order_relaxed);
@@ -271,7 +311,8 @@ private:
             do {
                 curl_multi_perform(_multi, &running);
             } while (Harvest() > 0);
-            if (_active.empty() && SpinForIncoming()) continue;
+            if (_active.empty()) SpinForIncoming();
+            if (!ReadyToSleep()) continue;
             curl_multi_poll(_multi, nullptr, 0, IDLE_POLL_MS, nullptr);
         }
         CancelEverything("request cancelled: the HTTP client shut down");
@@ -283,21 +324,22 @@ private:
         _cancelsDoneChanged.notify_all();
     }
 
-    // True when a request came in within IDLE_SPIN; else the caller sleeps (any request
-    // queued from here on sends a wake-up).
-    bool SpinForIncoming() {
-        {
-            std::lock_guard lock(_mutex);
-            if (!_incoming.empty() || _cancelsAsked > _cancelsSeen || _stopping) return true;
-            _spinning = true;
-        }
+    // Looks for a new request for IDLE_SPIN before the worker sleeps; requests queued
+    // meanwhile send no wake-up.
+    void SpinForIncoming() const {
         const auto end = std::chrono::steady_clock::now() + IDLE_SPIN;
         while (!_hasIncoming.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < end) {
             SpinPause();
         }
+    }
+
+    // False when there is work to do first; else from here on a queued request wakes the
+    // worker (a wake-up sent before the poll starts ends it at once).
+    bool ReadyToSleep() {
         std::lock_guard lock(_mutex);
-        _spinning = false;
-        return !_incoming.empty();
+        if (!_incoming.empty() || _cancelsAsked > _cancelsSeen || _stopping) return false;
+        _sleeping = true;
+        return true;
     }
 
     void Start(std::unique_ptr<Transfer> owned) {
@@ -493,7 +535,7 @@ private:
     std::mutex _mutex;
     std::deque<std::unique_ptr<Transfer>> _incoming;  // guarded by _mutex
     bool _stopping = false;                           // guarded by _mutex
-    bool _spinning = false;                           // guarded by _mutex; see SpinForIncoming
+    bool _sleeping = false;                           // guarded by _mutex; see ReadyToSleep
     std::atomic<bool> _hasIncoming{false};            // !_incoming.empty(), changed under _mutex
     std::uint64_t _cancelsAsked = 0;                  // guarded by _mutex
     std::uint64_t _cancelsDone = 0;                   // guarded by _mutex
@@ -509,7 +551,7 @@ private:
     std::thread _thread;  // last: starts once everything above exists
 };
 
-HttpClient::HttpClient(HttpClientOptions options) {
+HttpClient::HttpClient(HttpClientOptions options) : _urls(std::make_unique<UrlCache>()) {
     // Replies are posted to the main thread: make sure the queue knows which one that is
     // before the worker ever touches it.
     engine::MainThreadQueue::Instance();
@@ -523,7 +565,11 @@ void HttpClient::CancelAll() { _worker->CancelAll(); }
 engine::Task<HttpReply> HttpClient::Send(HttpRequest request) {
     auto transfer = std::make_unique<Transfer>(std::move(request));
     auto task = transfer->completion.GetTask();
-    if (auto problem = CheckRequest(transfer->request, transfer->url)) {
+    // The URL parsed here (or copied from its earlier parse) is handed to curl as it is, so
+    // curl does not parse it again.
+    auto problem = CheckVerbAndHeaders(transfer->request);
+    if (!problem) problem = _urls->Parse(transfer->request.url, transfer->url);
+    if (problem) {
         transfer->reply.failure = HttpFailure::InvalidRequest;
         transfer->reply.description = std::move(*problem);
         transfer->Complete();

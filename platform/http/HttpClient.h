@@ -47,7 +47,9 @@ public:
     void CancelAll();
 
 private:
+    class UrlCache;
     class Worker;
+    std::unique_ptr<UrlCache> _urls;  // main thread only, like Send
     std::unique_ptr<Worker> _worker;
 };
 

@@ -269,6 +269,24 @@ TEST_F(HttpClientTest, SequentialRequestsReuseTheConnection) {
     EXPECT_EQ(seen[0].remotePort, seen[1].remotePort);
 }
 
+// Parsed URLs are kept for reuse: every URL, sent again or after others pushed it out,
+// still goes to its own path and query.
+TEST_F(HttpClientTest, RepeatedUrlsReachTheirOwnPathAndQuery) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 12; ++i) paths.push_back("/p" + std::to_string(i) + "?n=" + std::to_string(i));
+    std::vector<std::string> sent;
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& path : paths) sent.push_back(path);
+        sent.push_back(paths[0]);
+    }
+    for (const std::string& path : sent) ASSERT_TRUE(Await(_client.Send(Get(Url(path)))).completed) << path;
+    const auto seen = _server.Requests();
+    ASSERT_EQ(seen.size(), sent.size());
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(seen[i].path + "?" + seen[i].query, sent[i]) << "request " << i;
+    }
+}
+
 TEST_F(HttpClientTest, ShutdownCancelsRequestsInFlightThroughTheMainThreadQueue) {
     ScriptedReply slow;
     slow.delay = LoopbackServer::MAX_DELAY;

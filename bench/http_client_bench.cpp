@@ -94,28 +94,33 @@ private:
 };
 
 // The control of the sequential run: the same easy handle performing on a thread of its
-// own, each request handed to it and its end awaited by a busy wait. This is the least a
-// client with a worker thread can cost; its ratio to the easy handle on the calling thread
-// shows how far this machine alone moves such a comparison.
+// own, each request handed to it and its end awaited by a busy wait (the thread sleeps
+// between runs, so it spins only while it has work). This is the least a client with a
+// worker thread can cost; its ratio to the easy handle on the calling thread shows how far
+// this machine alone moves such a comparison.
 class EasyGetsOnAThread {
 public:
     EasyGetsOnAThread() : _thread([this] { Serve(); }) {}
     ~EasyGetsOnAThread() {
         _asked.store(STOP);
+        SetRunning(true);
         _thread.join();
     }
     EasyGetsOnAThread(const EasyGetsOnAThread&) = delete;
     EasyGetsOnAThread& operator=(const EasyGetsOnAThread&) = delete;
 
     bool Run(int count) {
-        for (int i = 0; i < count; ++i) {
+        SetRunning(true);
+        bool ok = true;
+        for (int i = 0; i < count && ok; ++i) {
             const long ticket = _asked.load() + 1;
             _asked.store(ticket);
             long done = 0;
             while ((done = _done.load()) != ticket && done != FAILED) Pause();
-            if (done == FAILED) return false;
+            ok = done != FAILED;
         }
-        return true;
+        SetRunning(false);
+        return ok;
     }
 
 private:
@@ -128,9 +133,15 @@ private:
 #endif
     }
 
+    void SetRunning(bool running) {
+        _running.store(running);
+        _running.notify_one();
+    }
+
     void Serve() {
         long seen = 0;
         while (true) {
+            _running.wait(false);
             const long asked = _asked.load();
             if (asked == STOP) return;
             if (asked == seen) {
@@ -145,6 +156,7 @@ private:
     EasyGets _gets;
     std::atomic<long> _asked{0};
     std::atomic<long> _done{0};
+    std::atomic<bool> _running{false};
     std::thread _thread;  // last: starts once the rest exists
 };
 

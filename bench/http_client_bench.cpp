@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/SpinWait.h"
 #include "platform/http/HttpClient.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/MainThreadPump.h"
@@ -116,7 +117,7 @@ public:
             const long ticket = _asked.load() + 1;
             _asked.store(ticket);
             long done = 0;
-            while ((done = _done.load()) != ticket && done != FAILED) Pause();
+            while ((done = _done.load()) != ticket && done != FAILED) vxc::engine::SpinPause();
             ok = done != FAILED;
         }
         SetRunning(false);
@@ -126,12 +127,6 @@ public:
 private:
     static constexpr long STOP = -1;
     static constexpr long FAILED = -2;
-
-    static void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-    }
 
     void SetRunning(bool running) {
         _running.store(running);
@@ -145,7 +140,7 @@ private:
             const long asked = _asked.load();
             if (asked == STOP) return;
             if (asked == seen) {
-                Pause();
+                vxc::engine::SpinPause();
                 continue;
             }
             seen = asked;
@@ -316,11 +311,9 @@ void BM_SequentialGets(benchmark::State& state) {
     }
     turns.Report({"ratio", "ratio_vs_control"});
     // The control against the easy handle: what the thread alone costs on this machine.
-    state.counters["control_ratio"] =
-        turns.baselines[1].second / turns.baselines[0].second;
+    state.counters["control_ratio"] = turns.baselines[1].second / turns.baselines[0].second;
     state.SetItemsProcessed(state.iterations() * SEQUENTIAL_REQUESTS);
 }
-
 
 void BM_InFlight(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));

@@ -5,21 +5,12 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/SpinWait.h"
 
 namespace vxc::engine {
 namespace {
 // How long WaitForWork looks for work before it sleeps.
 constexpr std::chrono::microseconds WAIT_SPIN{100};
-
-// One step of a short busy wait: tells the core it spins (a sleep or a yield would hand the
-// core away for far longer than the wait).
-inline void SpinPause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__) || defined(__arm__)
-    asm volatile("yield");
-#endif
-}
 }  // namespace
 
 MainThreadQueue& MainThreadQueue::Instance() {
@@ -77,12 +68,8 @@ std::size_t MainThreadQueue::Drain() {
 }
 
 bool MainThreadQueue::WaitForWork(std::chrono::milliseconds timeout) {
-    const auto spinEnd =
-        std::chrono::steady_clock::now() + std::min<std::chrono::steady_clock::duration>(WAIT_SPIN, timeout);
-    do {
-        if (_hasWork.load(std::memory_order_acquire)) return true;
-        SpinPause();
-    } while (std::chrono::steady_clock::now() < spinEnd);
+    if (SpinUntilSet(_hasWork, std::min<std::chrono::steady_clock::duration>(WAIT_SPIN, timeout)))
+        return true;
     std::unique_lock lock(_mutex);
     return _workPosted.wait_for(lock, timeout, [this] { return !_queue.empty(); });
 }

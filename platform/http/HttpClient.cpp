@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/MainThreadQueue.h"
+#include "engine/SpinWait.h"
 
 namespace vxc::platform::http {
 
@@ -32,16 +33,6 @@ constexpr int IDLE_POLL_MS = 1000;
 // sleeps: a caller that sends the next request as soon as a reply is in (one after the
 // other) then saves a thread wake-up per request.
 constexpr std::chrono::microseconds IDLE_SPIN{50};
-
-// One step of a short busy wait: tells the core it spins (a sleep or a yield would hand the
-// core away for far longer than the wait).
-inline void SpinPause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__) || defined(__arm__)
-    asm volatile("yield");
-#endif
-}
 
 void InitCurlOnce() {
     static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -326,12 +317,7 @@ private:
 
     // Looks for a new request for IDLE_SPIN before the worker sleeps; requests queued
     // meanwhile send no wake-up.
-    void SpinForIncoming() const {
-        const auto end = std::chrono::steady_clock::now() + IDLE_SPIN;
-        while (!_hasIncoming.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < end) {
-            SpinPause();
-        }
-    }
+    void SpinForIncoming() const { engine::SpinUntilSet(_hasIncoming, IDLE_SPIN); }
 
     // False when there is work to do first; else from here on a queued request wakes the
     // worker (a wake-up sent before the poll starts ends it at once).

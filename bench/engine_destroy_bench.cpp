@@ -39,7 +39,10 @@ Routine WaitLong() { co_await WaitForSeconds(1e6); }
 
 enum class Extra { None, Routine, Invocation };
 
-void DestroyChildren(benchmark::State& state, Extra extra) {
+// Times `destroy` on a parent of range(0) children (each with `extra`) and the frame that
+// carries it out; building and removing the parent is not timed.
+template <class Destroy>
+void TimeDestroying(benchmark::State& state, Extra extra, Destroy destroy) {
     auto engine = MakeEngine();
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -52,7 +55,7 @@ void DestroyChildren(benchmark::State& state, Extra extra) {
         }
         engine->RunFrame();  // starts them
         state.ResumeTiming();
-        for (int i = 0; i < count; ++i) Object::Destroy(parent.GetChild(i));
+        destroy(parent);
         engine->RunFrame();
         state.PauseTiming();
         Object::DestroyImmediate(parent);
@@ -62,28 +65,22 @@ void DestroyChildren(benchmark::State& state, Extra extra) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+void DestroyEachChild(GameObject& parent) {
+    for (int i = 0; i < parent.childCount(); ++i) Object::Destroy(parent.GetChild(i));
+}
+
+void BM_DestroyChildren(benchmark::State& state) { TimeDestroying(state, Extra::None, DestroyEachChild); }
+void BM_DestroyChildrenWithRoutines(benchmark::State& state) {
+    TimeDestroying(state, Extra::Routine, DestroyEachChild);
+}
+void BM_DestroyChildrenWithInvocations(benchmark::State& state) {
+    TimeDestroying(state, Extra::Invocation, DestroyEachChild);
+}
 void BM_DestroyFirstChildUntilEmpty(benchmark::State& state) {
-    auto engine = MakeEngine();
-    const int count = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto& parent = GameObject::Create("Grid");
-        for (int i = 0; i < count; ++i) GameObject::Create("Cell", &parent).AddComponent<Idle>();
-        engine->RunFrame();
-        state.ResumeTiming();
+    TimeDestroying(state, Extra::None, [](GameObject& parent) {
         while (parent.childCount() > 0) Object::DestroyImmediate(parent.GetChild(0));
-        engine->RunFrame();
-        state.PauseTiming();
-        Object::DestroyImmediate(parent);
-        engine->RunFrame();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    });
 }
-
-void BM_DestroyChildren(benchmark::State& state) { DestroyChildren(state, Extra::None); }
-void BM_DestroyChildrenWithRoutines(benchmark::State& state) { DestroyChildren(state, Extra::Routine); }
-void BM_DestroyChildrenWithInvocations(benchmark::State& state) { DestroyChildren(state, Extra::Invocation); }
 
 struct PlainComponent {
     virtual ~PlainComponent() = default;

@@ -112,7 +112,7 @@ std::string CreateAccountPanel::ErrorText(const std::string& text, const std::st
     if (parsed.Failed() || !parsed.HasValue()) {
         failure = parsed.Failed() ? parsed.Error() : "the error text is empty";
     } else if (parsed.Value().is_object()) {
-        auto record = platform::json::Read<CreateAccountErrorResponse>(text);
+        auto record = platform::json::ReadJson<CreateAccountErrorResponse>(parsed.Value());
         if (record.Failed()) {
             failure = record.Error();
         } else if (!record.HasValue() || record.Value().NonFieldErrors.empty()) {

@@ -1,5 +1,6 @@
 #include "account/EmailVerificationPopup.h"
 
+#include "account/EmailCodeCooldown.h"
 #include "account/EmailVerifyOptionsScreen.h"
 #include "account/EmailVerifyUserInputScreen.h"
 #include "core/screens/ScreenTemplates.h"
@@ -93,7 +94,7 @@ void EmailVerificationPopup::RegisterTemplate() {
             if (inputRef) engine::DropResult(inputRef->OnClick_GoToEmailVerification());
         });
         auto& resend = ScreenTemplates::AddButton(
-            mailbox, "ResendButton", EmailVerifyUserInputScreen::RESEND_CODE_TEXT, [inputRef] {
+            mailbox, "ResendButton", EmailCodeCooldown::RESEND_CODE_TEXT, [inputRef] {
                 if (inputRef) engine::DropResult(inputRef->OnClick_ResendVerificationCode());
             });
         auto& doneObject = engine::GameObject::Create("Done", &inputObject, true);

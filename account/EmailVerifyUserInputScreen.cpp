@@ -8,8 +8,6 @@
 namespace vxc {
 namespace {
 
-Timer* CooldownTimer() { return EmailCodeCooldown::CooldownTimer(); }
-
 std::string StoredEmail() { return PlayerOnboardData::LoadEmailData().Email.value_or(""); }
 
 }  // namespace
@@ -51,9 +49,9 @@ std::string EmailVerifyUserInputScreen::CooldownText(float secondsLeft) {
 }
 
 void EmailVerifyUserInputScreen::UpdateResendButton() {
-    Timer* timer = CooldownTimer();
+    Timer* timer = EmailCodeCooldown::CooldownTimer();
     const bool free = timer == nullptr;
-    const std::string text = free ? RESEND_CODE_TEXT : CooldownText(timer->SecondsLeft());
+    const std::string text = free ? EmailCodeCooldown::RESEND_CODE_TEXT : CooldownText(timer->SecondsLeft());
     if (engine::Button* resend = _resendCodeBtn.Get()) resend->SetInteractable(free);
     if (engine::Button* next = _changeEmailScreenContinueBtn.Get()) next->SetInteractable(free);
     if (engine::Text* label = _resendCodeText.Get()) label->SetText(text);
@@ -75,7 +73,7 @@ engine::Task<void> EmailVerifyUserInputScreen::OnClick_GoToCheckMailbox(bool use
     const engine::LifetimeToken lifetime = Lifetime();
     const std::string email = usePassword && _email ? _email->text() : StoredEmail();
     const std::string password = _password ? _password->text() : "";
-    if (CooldownTimer()) {
+    if (EmailCodeCooldown::CooldownTimer()) {
         OnAfterCodeRequested();
         co_return;
     }

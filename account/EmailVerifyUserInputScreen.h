@@ -8,8 +8,8 @@
 // protected store; a resend with an empty e-mail field sends the stored e-mail alone.
 
 #include <functional>
+#include <string>
 
-#include "account/EmailCodeCooldown.h"
 #include "account/EmailVerificationScreen.h"
 #include "engine/Ref.h"
 #include "engine/Task.h"
@@ -21,8 +21,6 @@ namespace vxc {
 
 class EmailVerifyUserInputScreen : public EmailVerificationScreen {
 public:
-    static constexpr const char* RESEND_CODE_TEXT = EmailCodeCooldown::RESEND_CODE_TEXT;
-    static constexpr const char* COOLDOWN_TEXT = EmailCodeCooldown::COOLDOWN_TEXT;
     static constexpr char REQUEST_FAILED_TEXT[] = "Something went wrong, please try again.";
     static constexpr char UPDATE_INVOCATION[] = "UpdateResendButton";
 

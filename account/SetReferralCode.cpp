@@ -96,10 +96,10 @@ bool SetReferralCode::OnPostReferrerSuccess(const std::string& reply) {
 }
 
 void SetReferralCode::OnPostReferrerError(const std::string& errorMessage) {
-    auto read = platform::json::Read<LoginAccountErrorResponse>(errorMessage);
-    if (read.Failed() || !read.HasValue()) return;
     const auto parsed = platform::json::Parse(errorMessage);
     if (!parsed.HasValue() || !parsed.Value().contains("non_field_errors")) return;
+    auto read = platform::json::ReadJson<LoginAccountErrorResponse>(parsed.Value());
+    if (read.Failed() || !read.HasValue()) return;
     const auto& messages = read.Value().NonFieldErrors;
     if (ScreenManager* screens = ScreenManager::Instance())
         screens->ShowPopup(ScreenManager::PopupType::Error,

@@ -86,7 +86,7 @@ void DiscountLootboxPopup::Init(const ShopItem& shopItem, engine::GameObject* po
             if (_newDiscountSection) _newDiscountSection->SetActive(false);
         }
     } else {
-        if (_stakingPtsAmount) _stakingPtsAmount->SetTextWithoutNotify(std::to_string(_currentStakingPts));
+        ShowPoints();
         UpdateButtonsInteractable();
     }
     if (IsActiveAndEnabled()) StartCoroutine(GetPointsAvailable());
@@ -142,14 +142,14 @@ engine::Task<void> DiscountLootboxPopup::CheckPoints() {
     } else {
         _currentStakingPts = 1;
     }
-    if (_stakingPtsAmount) _stakingPtsAmount->SetTextWithoutNotify(std::to_string(_currentStakingPts));
+    ShowPoints();
     UpdateButtonsInteractable();
 
     // Upper limit; the choice is kept inside it.
     LOOTBOX_AMOUNT_THRESHOLD_HIGH = static_cast<int>(whole);
     if (_currentStakingPts > LOOTBOX_AMOUNT_THRESHOLD_HIGH) {
         _currentStakingPts = LOOTBOX_AMOUNT_THRESHOLD_HIGH;
-        if (_stakingPtsAmount) _stakingPtsAmount->SetTextWithoutNotify(std::to_string(_currentStakingPts));
+        ShowPoints();
     }
     if (_increaseAmountButton && _increaseAmountButton->enabled())
         _increaseAmountButton->SetEnabled(_currentStakingPts < LOOTBOX_AMOUNT_THRESHOLD_HIGH);
@@ -158,22 +158,27 @@ engine::Task<void> DiscountLootboxPopup::CheckPoints() {
 // ------------------------------------------------------------------ stepper and field
 
 void DiscountLootboxPopup::UpdateButtonsInteractable() {
-    if (_increaseAmountButton)
-        _increaseAmountButton->SetEnabled(_currentStakingPts < LOOTBOX_AMOUNT_THRESHOLD_HIGH);
-    if (_decreaseAmountButton)
-        _decreaseAmountButton->SetEnabled(_currentStakingPts > LOOTBOX_AMOUNT_THRESHOLD_LOW);
+    EnableButtonsByLimits();
     StopCoroutine(_timerRoutine);
     _timerRoutine = {};
     ++_estimateGeneration;
     if (IsActiveAndEnabled()) _timerRoutine = StartCoroutine(Timer());
 }
 
-void DiscountLootboxPopup::EnableStepperByLimits() {
+void DiscountLootboxPopup::EnableButtonsByLimits() {
     if (_increaseAmountButton)
         _increaseAmountButton->SetEnabled(_currentStakingPts < LOOTBOX_AMOUNT_THRESHOLD_HIGH);
     if (_decreaseAmountButton)
         _decreaseAmountButton->SetEnabled(_currentStakingPts > LOOTBOX_AMOUNT_THRESHOLD_LOW);
+}
+
+void DiscountLootboxPopup::EnableStepperByLimits() {
+    EnableButtonsByLimits();
     if (_stakingPtsAmount) _stakingPtsAmount->SetInteractable(true);
+}
+
+void DiscountLootboxPopup::ShowPoints() {
+    if (_stakingPtsAmount) _stakingPtsAmount->SetTextWithoutNotify(std::to_string(_currentStakingPts));
 }
 
 void DiscountLootboxPopup::SetStepperEnabled(bool enabled) {
@@ -185,14 +190,14 @@ void DiscountLootboxPopup::SetStepperEnabled(bool enabled) {
 void DiscountLootboxPopup::IncreaseAmount() {
     if (_currentStakingPts >= LOOTBOX_AMOUNT_THRESHOLD_HIGH) return;
     ++_currentStakingPts;
-    if (_stakingPtsAmount) _stakingPtsAmount->SetTextWithoutNotify(std::to_string(_currentStakingPts));
+    ShowPoints();
     UpdateButtonsInteractable();
 }
 
 void DiscountLootboxPopup::DecreaseAmount() {
     if (_currentStakingPts <= LOOTBOX_AMOUNT_THRESHOLD_LOW) return;
     --_currentStakingPts;
-    if (_stakingPtsAmount) _stakingPtsAmount->SetTextWithoutNotify(std::to_string(_currentStakingPts));
+    ShowPoints();
     UpdateButtonsInteractable();
 }
 
@@ -216,7 +221,7 @@ void DiscountLootboxPopup::UpdateField(const std::string& text) {
     _currentStakingPts = static_cast<int>(value);
     ResetHorizontalOffsets(_caretRect.Get());
     ResetHorizontalOffsets(_textRect.Get());
-    if (_stakingPtsAmount) _stakingPtsAmount->SetTextWithoutNotify(std::to_string(_currentStakingPts));
+    ShowPoints();
     if (_currentStakingPts <= 0) SetPriceText(fmt::format("{}", static_cast<float>(_shopItem.MobilePrice)));
     UpdateButtonsInteractable();
 }

@@ -94,8 +94,12 @@ private:
     engine::Routine Timer();
     // Awaits the estimate; the discounted price, or none when it failed (the error shown).
     engine::Task<std::optional<float>> EstimateDiscount(std::string uid, int points);
+    // The stepper's buttons by the limits.
+    void EnableButtonsByLimits();
     // The stepper's and the field's usable state by the limits, without touching the estimate.
     void EnableStepperByLimits();
+    // The choice written in the field, without notifying.
+    void ShowPoints();
     void SetStepperEnabled(bool enabled);
     // A price shown; the last one stays for when an estimate fails.
     void SetPriceText(const std::string& text);

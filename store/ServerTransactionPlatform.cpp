@@ -3,10 +3,10 @@
 #include <exception>
 #include <memory>
 
-#include "core/screens/ScreenManager.h"
 #include "core/state/LocalDataStorage.h"
 #include "core/state/TransactionEvents.h"
 #include "engine/Log.h"
+#include "store/StoreUi.h"
 
 namespace vxc {
 
@@ -34,10 +34,7 @@ engine::Task<void> ServerTransactionPlatform::RefreshUserDetails() {
     }
 }
 
-void ServerTransactionPlatform::ShowError(const std::string& message) {
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, message);
-}
+void ServerTransactionPlatform::ShowError(const std::string& message) { StoreUi::ShowError(message); }
 
 // ------------------------------------------------------------------ coin payments
 

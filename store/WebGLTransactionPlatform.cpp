@@ -7,7 +7,6 @@
 #include "core/state/TransactionEvents.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "store/StoreUi.h"
 #include "store/TransactionTypeConverter.h"
 
 namespace vxc {
@@ -23,6 +22,10 @@ struct Reply {
     std::shared_ptr<T> record;
     std::optional<std::string> error;
     bool faulted = false;
+
+    bool Ok() const { return record && !error && !faulted; }
+    // What a failure shows: the server's text; nothing for a fault.
+    std::optional<std::string> Popup() const { return faulted ? std::nullopt : error; }
 };
 
 // Awaits the request that `send` makes with the error handler it is given; a fault (of the task
@@ -150,27 +153,22 @@ void WebGLTransactionPlatform::EndOperation() {
     _operation = Operation::None;
     ++_operationId;
     _awaitingHash = false;
-    _createTransactionRoutine = {};
-    _shopInvestmentRoutine = {};
+    _operationRoutine = {};
     RemoveSignatureListener();
     ForgetPageAnswers();
 }
 
 void WebGLTransactionPlatform::StopOperation() {
-    // The routines hold the platform; it must outlive their frames going.
+    // The routine holds the platform; it must outlive the routine's frame going.
     auto keep = shared_from_this();
-    const engine::RoutineHandle payment = _createTransactionRoutine;
-    const engine::RoutineHandle investment = _shopInvestmentRoutine;
+    const engine::RoutineHandle routine = _operationRoutine;
     EndOperation();
-    if (engine::Component* host = _routineHost.Get()) {
-        host->StopCoroutine(payment);
-        host->StopCoroutine(investment);
-    }
+    if (engine::Component* host = _routineHost.Get()) host->StopCoroutine(routine);
 }
 
 void WebGLTransactionPlatform::Fail(TransactionType type, const std::optional<std::string>& message) {
     EndOperation();
-    if (message) StoreUi::ShowError(*message);
+    if (message) ShowError(*message);
     TransactionEvents::OnTransactionFailedInvoke(type);
 }
 
@@ -206,9 +204,30 @@ bool WebGLTransactionPlatform::MayStart(TransactionType type) {
         refusal = ERROR_WALLET_UNAVAILABLE;
     }
     if (!refusal) return true;
-    StoreUi::ShowError(refusal);
+    ShowError(refusal);
     TransactionEvents::OnTransactionFailedInvoke(type);
     return false;
+}
+
+std::optional<std::uint64_t> WebGLTransactionPlatform::BeginOperation(Operation operation,
+                                                                      TransactionType type) {
+    if (!MayStart(type)) return std::nullopt;
+    ForgetPageAnswers();
+    _operation = operation;
+    _operationType = type;
+    _awaitingHash = false;
+    return ++_operationId;
+}
+
+void WebGLTransactionPlatform::RunOperation(TransactionType type, std::uint64_t id, engine::Routine routine) {
+    engine::RoutineHandle handle = _routineHost->StartCoroutine(std::move(routine));
+    // The routine may have ended the operation before its first wait.
+    if (!IsCurrent(id)) return;
+    if (handle.IsRunning()) {
+        _operationRoutine = handle;
+    } else {
+        Fail(type, std::string(ERROR_WALLET_UNAVAILABLE));
+    }
 }
 
 void WebGLTransactionPlatform::ResetTransactionState() {
@@ -234,23 +253,12 @@ void WebGLTransactionPlatform::ClearUserAddress() { _userAddress.clear(); }
 void WebGLTransactionPlatform::StartCreateTransaction(float price, TransactionType type, std::string alienUid,
                                                       std::string eggUid, std::string shopItemUid,
                                                       int multiplier) {
-    if (!MayStart(type)) return;
-    ForgetPageAnswers();
-    _operation = Operation::Payment;
-    _operationType = type;
+    const std::optional<std::uint64_t> id = BeginOperation(Operation::Payment, type);
+    if (!id) return;
     _lastTransactionType = type;
-    _awaitingHash = false;
-    const std::uint64_t id = ++_operationId;
     Payment payment{price, multiplier, type, std::move(alienUid), std::move(eggUid), std::move(shopItemUid)};
     auto self = std::static_pointer_cast<WebGLTransactionPlatform>(shared_from_this());
-    engine::RoutineHandle handle =
-        _routineHost->StartCoroutine(CreateTransactionRoutine(self, std::move(payment), id));
-    if (!IsCurrent(id)) return;
-    if (handle.IsRunning()) {
-        _createTransactionRoutine = handle;
-    } else {
-        Fail(type, std::string(ERROR_WALLET_UNAVAILABLE));
-    }
+    RunOperation(type, *id, CreateTransactionRoutine(self, std::move(payment), *id));
 }
 
 engine::Routine WebGLTransactionPlatform::CreateTransactionRoutine(
@@ -258,7 +266,6 @@ engine::Routine WebGLTransactionPlatform::CreateTransactionRoutine(
     OperationGuard guard{self, id};
     const TransactionType type = payment.type;
     const std::string typeText = TransactionTypeConverter::WireText(type);
-    const std::optional<std::string> noPopup;
 
     auto askPayment = [&payment, &typeText](PlatformBridge& bridge) {
         bridge.RequestMakePayment(payment.price, payment.multiplier, typeText, payment.alienUid,
@@ -277,8 +284,8 @@ engine::Routine WebGLTransactionPlatform::CreateTransactionRoutine(
     engine::Task<Reply<StoreUserWalletResponse>> walletTask =
         AwaitRequest<StoreUserWalletResponse>(sendWallet);
     const Reply<StoreUserWalletResponse> wallet = co_await walletTask;
-    if (wallet.error || wallet.faulted || !wallet.record) {
-        Fail(type, wallet.faulted ? noPopup : wallet.error);
+    if (!wallet.Ok()) {
+        Fail(type, wallet.Popup());
         co_return;
     }
 
@@ -289,8 +296,8 @@ engine::Routine WebGLTransactionPlatform::CreateTransactionRoutine(
     };
     engine::Task<Reply<InitTransactionResponse>> initTask = AwaitRequest<InitTransactionResponse>(sendInit);
     const Reply<InitTransactionResponse> init = co_await initTask;
-    if (init.error || init.faulted || !init.record) {
-        Fail(type, init.faulted ? noPopup : init.error);
+    if (!init.Ok()) {
+        Fail(type, init.Popup());
         co_return;
     }
     const std::string transactionUid = init.record->Uid.value_or("");
@@ -309,8 +316,8 @@ engine::Routine WebGLTransactionPlatform::CreateTransactionRoutine(
     };
     engine::Task<Reply<TransactionHashResponse>> storeTask = AwaitRequest<TransactionHashResponse>(sendHash);
     const Reply<TransactionHashResponse> stored = co_await storeTask;
-    if (stored.error || stored.faulted || !stored.record) {
-        Fail(type, stored.faulted ? noPopup : stored.error);
+    if (!stored.Ok()) {
+        Fail(type, stored.Popup());
         co_return;
     }
 
@@ -319,14 +326,14 @@ engine::Routine WebGLTransactionPlatform::CreateTransactionRoutine(
     };
     engine::Task<Reply<TransactionHashResponse>> stateTask = AwaitRequest<TransactionHashResponse>(sendState);
     const Reply<TransactionHashResponse> state = co_await stateTask;
-    if (state.error || state.faulted || !state.record) {
-        Fail(type, state.faulted ? noPopup : state.error);
+    if (!state.Ok()) {
+        Fail(type, state.Popup());
         co_return;
     }
 
     const bool succeeded = state.record->ApprovedAt.has_value() && !state.record->FailedAt.has_value();
     if (!succeeded) {
-        Fail(type, noPopup);
+        Fail(type, std::nullopt);
         co_return;
     }
     EndOperation();
@@ -338,28 +345,16 @@ engine::Routine WebGLTransactionPlatform::CreateTransactionRoutine(
 
 void WebGLTransactionPlatform::StartCreateInvestment(std::string itemUid, int amount) {
     constexpr TransactionType type = Type::TX_TYPE_SHOP_ITEM;
-    if (!MayStart(type)) return;
-    ForgetPageAnswers();
-    _operation = Operation::Investment;
-    _operationType = type;
-    _awaitingHash = false;
-    const std::uint64_t id = ++_operationId;
+    const std::optional<std::uint64_t> id = BeginOperation(Operation::Investment, type);
+    if (!id) return;
     auto self = std::static_pointer_cast<WebGLTransactionPlatform>(shared_from_this());
-    engine::RoutineHandle handle =
-        _routineHost->StartCoroutine(ShopItemInvestmentRoutine(self, std::move(itemUid), amount, id));
-    if (!IsCurrent(id)) return;
-    if (handle.IsRunning()) {
-        _shopInvestmentRoutine = handle;
-    } else {
-        Fail(type, std::string(ERROR_WALLET_UNAVAILABLE));
-    }
+    RunOperation(type, *id, ShopItemInvestmentRoutine(self, std::move(itemUid), amount, *id));
 }
 
 engine::Routine WebGLTransactionPlatform::ShopItemInvestmentRoutine(
     std::shared_ptr<WebGLTransactionPlatform> self, std::string itemUid, int multiplier, std::uint64_t id) {
     OperationGuard guard{self, id};
     constexpr TransactionType type = Type::TX_TYPE_SHOP_ITEM;
-    const std::optional<std::string> noPopup;
 
     auto askAddress = [](PlatformBridge& bridge) { bridge.RequestUserAddress(); };
     if (!AskPage(type, id, askAddress)) co_return;
@@ -379,8 +374,8 @@ engine::Routine WebGLTransactionPlatform::ShopItemInvestmentRoutine(
     engine::Task<Reply<CreateShopItemInvestmentResponse>> createTask =
         AwaitRequest<CreateShopItemInvestmentResponse>(sendCreate);
     const Reply<CreateShopItemInvestmentResponse> created = co_await createTask;
-    if (created.error || created.faulted || !created.record) {
-        Fail(type, created.faulted ? noPopup : created.error);
+    if (!created.Ok()) {
+        Fail(type, created.Popup());
         co_return;
     }
     const std::string message = created.record->Message.value_or("");
@@ -409,8 +404,8 @@ engine::Routine WebGLTransactionPlatform::ShopItemInvestmentRoutine(
     engine::Task<Reply<ConfirmShopItemInvestmentResponse>> confirmTask =
         AwaitRequest<ConfirmShopItemInvestmentResponse>(sendConfirm);
     const Reply<ConfirmShopItemInvestmentResponse> confirmed = co_await confirmTask;
-    if (confirmed.error || confirmed.faulted || !confirmed.record) {
-        Fail(type, confirmed.faulted ? noPopup : confirmed.error);
+    if (!confirmed.Ok()) {
+        Fail(type, confirmed.Popup());
         co_return;
     }
     EndOperation();

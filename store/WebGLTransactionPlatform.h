@@ -139,6 +139,10 @@ private:
     void StartCreateInvestment(std::string itemUid, int amount);
     // False (and the refusal reported) when an operation runs or the page cannot be reached.
     bool MayStart(TransactionType type);
+    // Begins an operation of that kind: its id, or none when MayStart refused it.
+    std::optional<std::uint64_t> BeginOperation(Operation operation, TransactionType type);
+    // Runs the operation's routine on the host; the operation fails when the host refuses it.
+    void RunOperation(TransactionType type, std::uint64_t id, engine::Routine routine);
     engine::Routine CreateTransactionRoutine(std::shared_ptr<WebGLTransactionPlatform> self, Payment payment,
                                              std::uint64_t id);
     engine::Routine ShopItemInvestmentRoutine(std::shared_ptr<WebGLTransactionPlatform> self,
@@ -163,8 +167,8 @@ private:
     void RemoveSignatureListener();
 
     engine::Ref<engine::Component> _routineHost;
-    engine::RoutineHandle _createTransactionRoutine;
-    engine::RoutineHandle _shopInvestmentRoutine;
+    // The running operation's routine (one operation at a time).
+    engine::RoutineHandle _operationRoutine;
     std::string _userAddress;
     std::string _transactionHash;
     std::optional<std::string> _signature;

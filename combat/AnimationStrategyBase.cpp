@@ -20,13 +20,7 @@ engine::Vector3 AnimationStrategyBase::SteppedAttack::Travel() const {
     return defender->transform().position() - attacker->transform().position();
 }
 
-AnimationStrategyBase::~AnimationStrategyBase() {
-    if (_attackAnimation) {
-        _attackAnimation->OnAnimationFinished.Unsubscribe(_finishedSubscription);
-        engine::Tween::Kill(_attackAnimation->gameObject());
-        engine::Object::Destroy(&_attackAnimation->gameObject());
-    }
-}
+AnimationStrategyBase::~AnimationStrategyBase() { DestroyEffect(); }
 
 void AnimationStrategyBase::OnAnimationFinished() {
     if (_attackAnimation) _attackAnimation->OnAnimationFinished.Unsubscribe(_finishedSubscription);
@@ -86,8 +80,10 @@ void AnimationStrategyBase::EndEffect() {
     _animationPlaying = false;
 }
 
-engine::Routine AnimationStrategyBase::PlayShot(bool isChallengerAttacking, engine::Transform& attacker,
-                                                engine::Transform& defender, const AttackData& attackData) {
+engine::Routine AnimationStrategyBase::PlayShot(bool isChallengerAttacking, engine::Transform& challenger,
+                                                engine::Transform& opponent, const AttackData& attackData) {
+    engine::Transform& attacker = isChallengerAttacking ? challenger : opponent;
+    engine::Transform& defender = isChallengerAttacking ? opponent : challenger;
     if (!Open(attackData, attacker)) co_return;
     const AttackAnimationStep& step = attackData.Steps[0];
     EffectTransform()->SetPosition(attacker.position());

@@ -68,8 +68,8 @@ protected:
     void EndEffect();
     // The shot: step 0 from the attacker's world position, aimed and travelling to the defender,
     // then the effect destroyed.
-    engine::Routine PlayShot(bool isChallengerAttacking, engine::Transform& attacker,
-                             engine::Transform& defender, const AttackData& attackData);
+    engine::Routine PlayShot(bool isChallengerAttacking, engine::Transform& challenger,
+                             engine::Transform& opponent, const AttackData& attackData);
 
     static void PlaySound(const AttackAnimationStep& step);
     static void SetTrigger(AttackAnimation* effect, const AttackAnimationStep& step);

@@ -431,11 +431,7 @@ void CombatEngine::OnSuccess() { RaiseEndOfMatchEvent(); }
 void CombatEngine::OnError(const std::string& errorMessage) { StartCoroutine(LoadToMenu(errorMessage)); }
 
 engine::Routine CombatEngine::LoadToMenu(std::string errorMessage) {
-    if (ScreenManager* screens = ScreenManager::Instance()) {
-        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
-    }
-    co_await WaitForSeconds(LOAD_TO_MENU_DELAY);
-    CombatSceneExit::Leave(*this, _isTutorial);
+    return CombatSceneExit::LeaveWithError(*this, _isTutorial, std::move(errorMessage));
 }
 
 void CombatEngine::OnMatchDataChanged(const std::shared_ptr<MatchData>& data) {

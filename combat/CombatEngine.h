@@ -30,6 +30,7 @@
 
 #include "combat/AnimationController.h"
 #include "combat/CombatRandom.h"
+#include "combat/CombatSceneExit.h"
 #include "combat/TutorialPlayer.h"
 #include "core/common/GlobalConstants.h"
 #include "core/common/IAPICallback.h"
@@ -65,7 +66,7 @@ public:
     // Seconds between the end of a tutorial match and the return to the menu.
     static constexpr double DELAY_BEFORE_GO_TO_MENU = 1.5;
     // Game-time seconds the error popup shows before LoadToMenu leaves the scene.
-    static constexpr double LOAD_TO_MENU_DELAY = 2.0;
+    static constexpr double LOAD_TO_MENU_DELAY = CombatSceneExit::ERROR_SECONDS;
     // Real-time waits of the turn timer and of the nudges.
     static constexpr double LIVE_TIMER_STEP = 0.5;
     static constexpr double TUTORIAL_TIMER_STEP = 1.0;

@@ -1,6 +1,7 @@
 #include "combat/CombatSceneExit.h"
 
 #include "core/flow/LoadSceneManager.h"
+#include "core/screens/ScreenManager.h"
 
 namespace vxc {
 namespace {
@@ -29,6 +30,15 @@ void CombatSceneExit::Leave(engine::Component& caller, bool tutorialScene) {
         return;
     }
     Transition(tutorialScene);
+}
+
+engine::Routine CombatSceneExit::LeaveWithError(engine::Component& caller, bool tutorialScene,
+                                                std::string errorMessage) {
+    if (ScreenManager* screens = ScreenManager::Instance()) {
+        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
+    }
+    co_await engine::WaitForSeconds(ERROR_SECONDS);
+    Leave(caller, tutorialScene);
 }
 
 }  // namespace vxc

@@ -6,7 +6,6 @@
 #include "combat/CombatSceneExit.h"
 #include "combat/MatchResultFetch.h"
 #include "combat/TutorialManager.h"
-#include "core/screens/ScreenManager.h"
 #include "core/state/LocalDataStorage.h"
 #include "engine/Log.h"
 
@@ -105,15 +104,7 @@ std::string CombatSceneManager::MatchId(const MatchData& matchData) const {
 
 void CombatSceneManager::OnError(const std::string& errorMessage) {
     _success = false;
-    StartCoroutine(LoadToMenu(errorMessage));
-}
-
-engine::Routine CombatSceneManager::LoadToMenu(std::string errorMessage) {
-    if (ScreenManager* screens = ScreenManager::Instance()) {
-        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
-    }
-    co_await engine::WaitForSeconds(LOAD_TO_MENU_DELAY);
-    CombatSceneExit::Leave(*this, _tutorialScene);
+    StartCoroutine(CombatSceneExit::LeaveWithError(*this, _tutorialScene, errorMessage));
 }
 
 }  // namespace vxc

@@ -27,25 +27,21 @@
 #include "core/match/MatchData.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/Routine.h"
 #include "engine/Task.h"
 
 namespace vxc {
 
 class CombatSceneManager : public engine::Component, public IAPICallback {
 public:
-    static constexpr double LOAD_TO_MENU_DELAY = 2.0;
-
     // Set by the scene builder: this is the tutorial combat scene.
     void SetTutorialScene(bool tutorialScene) { _tutorialScene = tutorialScene; }
     bool IsTutorialScene() const { return _tutorialScene; }
 
     // True when the match is over by surrender and its result popup is (being) shown.
     engine::Task<bool> PlayerSurrendered(std::shared_ptr<MatchData> matchData);
-    // The error popup with the text, 2 s of game time, then the menu.
-    engine::Routine LoadToMenu(std::string errorMessage);
 
     void OnSuccess() override { _success = true; }
+    // The error popup with the text, 2 s of game time, then the menu.
     void OnError(const std::string& errorMessage) override;
 
     // Done once start-up has started combat or decided not to.

@@ -28,6 +28,7 @@
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "platform/json/EnumTable.h"
 
 namespace vxc {
 namespace {
@@ -39,7 +40,6 @@ constexpr int TYPE_SLOTS = 4;
 constexpr int BOON_SLOTS = 3;
 constexpr ReactionType REACTIONS[] = {ReactionType::Yd,    ReactionType::Lfg, ReactionType::Ha,
                                       ReactionType::Devil, ReactionType::Cry, ReactionType::Swear};
-constexpr const char* REACTION_NAMES[] = {"Yd", "Lfg", "Ha", "Devil", "Cry", "Swear"};
 
 GameObject& Child(GameObject& parent, const std::string& name) {
     return GameObject::Create(name, &parent, true);
@@ -193,11 +193,11 @@ GameObject& BuildScreen(GameObject& holder) {
     auto& reactions = Child(root, "Reactions");
     auto& ui = reactions.AddComponent<UIReactions>();
     engine::Ref<UIReactions> reactionsRef(ui);
-    for (std::size_t i = 0; i < std::size(REACTIONS); ++i) {
-        const ReactionType type = REACTIONS[i];
-        AddButton(reactions, REACTION_NAMES[i]).onClick.Subscribe([reactionsRef, type] {
-            if (reactionsRef) reactionsRef->SendReaction(type);
-        });
+    for (const ReactionType type : REACTIONS) {
+        AddButton(reactions, std::string(*platform::json::MemberName(type)))
+            .onClick.Subscribe([reactionsRef, type] {
+                if (reactionsRef) reactionsRef->SendReaction(type);
+            });
     }
     ui._yourTransform = &Child(reactions, "YourAnchor");
     ui._enemyTransform = &Child(reactions, "EnemyAnchor");

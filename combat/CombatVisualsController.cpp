@@ -11,7 +11,6 @@
 #include "combat/TutorialManager.h"
 #include "core/match/BattleArenaModeData.h"
 #include "core/match/WaitlistData.h"
-#include "core/screens/ScreenManager.h"
 #include "core/state/DataEvents.h"
 #include "core/state/LocalDataStorage.h"
 #include "engine/Templates.h"
@@ -57,9 +56,8 @@ void CombatVisualsController::OnEnable() {
     _opponentDamage =
         engine::Subscription(CombatEvents::OnOpponentDamageReceived, [this] { UpdateHealthBars(); });
     _challengerTurn =
-        engine::Subscription(CombatEvents::OnBeginChallengerTurn, [this] { OnBeginChallengerTurn(); });
-    _opponentTurn =
-        engine::Subscription(CombatEvents::OnBeginOpponentTurn, [this] { OnBeginOpponentTurn(); });
+        engine::Subscription(CombatEvents::OnBeginChallengerTurn, [this] { OnBeginTurn(true); });
+    _opponentTurn = engine::Subscription(CombatEvents::OnBeginOpponentTurn, [this] { OnBeginTurn(false); });
     _timeChanged = engine::Subscription(CombatEvents::OnTimeChanged, [this](float t) { OnTimeChanged(t); });
     // Each of these ends at its first use and does not come back.
     if (!_surrenderSeen) {
@@ -190,14 +188,8 @@ void CombatVisualsController::SetBottomPanel(bool isMyTurn) {
     ShowPanel(isMyTurn ? PanelType::ACTIONS : PanelType::WAITING_FOR_ENEMY);
 }
 
-void CombatVisualsController::OnBeginChallengerTurn() {
-    const bool mine = IsMine(true);
-    SetTurnArrows(mine, !mine);
-    SetBottomPanel(mine);
-}
-
-void CombatVisualsController::OnBeginOpponentTurn() {
-    const bool mine = IsMine(false);
+void CombatVisualsController::OnBeginTurn(bool challengerSide) {
+    const bool mine = IsMine(challengerSide);
     SetTurnArrows(mine, !mine);
     SetBottomPanel(mine);
 }
@@ -272,8 +264,7 @@ void CombatVisualsController::OnMatchResultDataChanged(const std::shared_ptr<Mat
     WaitlistData::DeleteWaitlistData();
     BattleArenaModeData::DeleteBattleArenaModeData();
     if (!object) return;
-    const engine::Vector3 scale = object->transform().localScale();
-    object->transform().SetLocalScale({scale.x * POPUP_SCALE, scale.y * POPUP_SCALE, scale.z * POPUP_SCALE});
+    object->transform().SetLocalScale(object->transform().localScale() * POPUP_SCALE);
     auto* popup = object->GetComponent<SurrenderPopup>();
     if (!popup) return;
     engine::Ref<CombatVisualsController> self(this);
@@ -287,15 +278,7 @@ void CombatVisualsController::OnMatchResultDataChanged(const std::shared_ptr<Mat
 }
 
 void CombatVisualsController::OnError(const std::string& errorMessage) {
-    StartCoroutine(LoadToMenu(errorMessage));
-}
-
-engine::Routine CombatVisualsController::LoadToMenu(std::string errorMessage) {
-    if (ScreenManager* screens = ScreenManager::Instance()) {
-        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
-    }
-    co_await engine::WaitForSeconds(LOAD_TO_MENU_DELAY);
-    CombatSceneExit::Leave(*this, _tutorialScene);
+    StartCoroutine(CombatSceneExit::LeaveWithError(*this, _tutorialScene, errorMessage));
 }
 
 }  // namespace vxc

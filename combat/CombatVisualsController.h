@@ -67,7 +67,6 @@ class CombatVisualsController : public engine::Component, public IAPICallback {
 public:
     static constexpr char WAITING_FOR_ENEMY_TEXT[] = "ENEMY'S TURN";
     static constexpr float POPUP_SCALE = 0.7f;
-    static constexpr double LOAD_TO_MENU_DELAY = 2.0;
 
     enum class PanelType : int { NONE = 0, BOONS = 1, ACTIONS = 2, WAITING_FOR_ENEMY = 3 };
 
@@ -103,11 +102,10 @@ public:
     void ShowPanel(PanelType panelType);
     void SetBottomPanel(bool isMyTurn);
 
-    // IAPICallback: OnSuccess does nothing; OnError leaves for the menu with the message.
+    // IAPICallback: OnSuccess does nothing; OnError shows the message, then after 2 s of game
+    // time leaves for the menu.
     void OnSuccess() override {}
     void OnError(const std::string& errorMessage) override;
-    // The error popup with the text, 2 s of game time, then the menu.
-    engine::Routine LoadToMenu(std::string errorMessage);
 
     const std::shared_ptr<MatchData>& Match() const { return _matchData; }
     bool IsTutorial() const { return _isTutorial; }
@@ -121,8 +119,8 @@ private:
     void SetUpScene();
     void UpdateHealthBars();
     void SetTurnArrows(bool mine, bool theirs);
-    void OnBeginChallengerTurn();
-    void OnBeginOpponentTurn();
+    // The turn of the challenger's side, or of the opponent's.
+    void OnBeginTurn(bool challengerSide);
     void OnTimeChanged(float turnTime);
     void OnBeginBoonSelectionRound();
     void OnBoonSelectionConfirmed(int timeRemaining);

@@ -4,9 +4,7 @@ namespace vxc {
 
 engine::Routine PlasmaShotAnimationStrategy::Play(bool isChallengerAttacking, engine::Transform& challenger,
                                                   engine::Transform& opponent, const AttackData& attackData) {
-    engine::Transform& attacker = isChallengerAttacking ? challenger : opponent;
-    engine::Transform& defender = isChallengerAttacking ? opponent : challenger;
-    return PlayShot(isChallengerAttacking, attacker, defender, attackData);
+    return PlayShot(isChallengerAttacking, challenger, opponent, attackData);
 }
 
 }  // namespace vxc

@@ -30,8 +30,6 @@ void UIReactions::OnDisable() { _reactionsChanged.Reset(); }
 void UIReactions::SendReaction(ReactionType type) {
     const LocalDataStorage* storage = LocalDataStorage::Instance();
     if (!storage) return;
-    const auto& account = storage->PlayerData ? storage->PlayerData->GetPlayerOnboardData() : nullptr;
-    const ReactionItem item(type, account ? account->UID().value_or("") : "");
     if (TutorialRunning()) {
         Show(_yourTransform.Get(), _yourScale, type);
         return;
@@ -39,6 +37,8 @@ void UIReactions::SendReaction(ReactionType type) {
     const std::string matchId = storage->CachedAPIData ? storage->CachedAPIData->MatchUid : "";
     FirebaseSolution* cloud = FirestoreManager::Instance();
     if (!cloud || matchId.empty()) return;
+    const auto& account = storage->PlayerData ? storage->PlayerData->GetPlayerOnboardData() : nullptr;
+    const ReactionItem item(type, account ? account->UID().value_or("") : "");
     try {
         cloud->AddReaction(matchId, platform::json::WriteText(item));
     } catch (const std::exception& error) {
@@ -75,8 +75,7 @@ void UIReactions::Show(engine::GameObject* anchor, float scale, ReactionType typ
     engine::GameObject* object = engine::Templates::Instantiate(_floatingImageTemplate, anchor);
     if (!object) return;
     object->transform().SetPosition(anchor->transform().position());
-    const engine::Vector3 size = object->transform().localScale();
-    object->transform().SetLocalScale({size.x * scale, size.y * scale, size.z * scale});
+    object->transform().SetLocalScale(object->transform().localScale() * scale);
     if (auto* image = object->GetComponent<FloatingImage>()) image->Init(SpriteOf(type));
 }
 

@@ -26,6 +26,7 @@
 #include "core/match/FirebaseAndroidSolution.h"
 #include "core/match/FirebaseWebglSolution.h"
 #include "core/match/FirestoreManager.h"
+#include "core/records/AlienData.h"
 #include "core/screens/ErrorPopup.h"
 #include "core/screens/PlainCanvasController.h"
 #include "core/screens/ScreenTemplates.h"
@@ -142,6 +143,17 @@ protected:
         Storage().GameData->SetTimeData(time);
         _server.Script("GET", "/maintenance/variables/",
                        Reply(200, R"({"turn_timeout":)" + std::to_string(seconds) + "}"));
+    }
+
+    // The player's collection holds one alien, "a1", whose details the server sends: what the
+    // tutorial record is built from.
+    void GiveFirstAlien() {
+        auto aliens = std::make_shared<AlienData>();
+        aliens->Aliens.emplace_back().AlienUID = "a1";
+        aliens->Aliens.back().Name = "Yomamma";
+        Storage().PlayerData->SetAlienData(aliens);
+        _server.Script("GET", "/matches/alien/a1/",
+                       Reply(200, R"({"name":"Yomamma","health":120,"alien_uid":"a1"})"));
     }
 
     // The match document as the server writes it: both players, healths 100 of 100, no

@@ -12,7 +12,6 @@
 
 #include "combat/CombatVisualsController.h"
 #include "combat/TutorialManager.h"
-#include "core/records/AlienData.h"
 #include "tests/combat/CombatSceneFixture.h"
 
 namespace vxc::testing {
@@ -56,14 +55,7 @@ TEST_P(CombatSceneRoutingTest, StartUpRoutesTheScene) {
     } else {
         Follow(CHALLENGER, {{"state", row.state}});
     }
-    if (row.hasAlien) {
-        auto aliens = std::make_shared<AlienData>();
-        aliens->Aliens.emplace_back().AlienUID = "a1";
-        aliens->Aliens.back().Name = "Yomamma";
-        Storage().PlayerData->SetAlienData(aliens);
-        _server.Script("GET", "/matches/alien/a1/",
-                       Reply(200, R"({"name":"Yomamma","health":120,"alien_uid":"a1"})"));
-    }
+    if (row.hasAlien) GiveFirstAlien();
     auto surrender = std::make_shared<MatchResultData>();
     surrender->Surrender = true;
     switch (row.stored) {
@@ -134,11 +126,7 @@ TEST_P(CombatSceneRoutingTest, StartUpRoutesTheScene) {
 // transition of them, the tutorial scene's own.
 TEST_F(CombatSceneFixture, EveryCallerLeavesTheTutorialSceneThroughItsOneExit) {
     SignInAs(CHALLENGER, "p1");
-    auto aliens = std::make_shared<AlienData>();
-    aliens->Aliens.emplace_back().AlienUID = "a1";
-    Storage().PlayerData->SetAlienData(aliens);
-    _server.Script("GET", "/matches/alien/a1/",
-                   Reply(200, R"({"name":"Yomamma","health":120,"alien_uid":"a1"})"));
+    GiveFirstAlien();
     Enter(true);
     int menuLoads = 0;
     engine::Subscription loads(SceneLoader::OnSceneLoadDone, [&](SceneLoader::Scenes scene) {

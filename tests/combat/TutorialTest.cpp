@@ -406,12 +406,7 @@ TEST_F(TutorialTest, TheTutorialRecordTakesThePlayersSideAndTheBot) {
     EXPECT_FALSE(manager->IsTutorialEnabled);
 
     // The first alien of the collection, fetched, with full health and the player's name.
-    auto aliens = std::make_shared<AlienData>();
-    aliens->Aliens.emplace_back().AlienUID = "a1";
-    aliens->Aliens.back().Name = "Yomamma";
-    Storage().PlayerData->SetAlienData(aliens);
-    _server.Script("GET", "/matches/alien/a1/",
-                   Reply(200, R"({"name":"Yomamma","health":120,"alien_uid":"a1"})"));
+    GiveFirstAlien();
     // A live record whose challenger is someone else does not give the player's side.
     Live()->NameChallenger = "someone";
     auto built = manager->CreateTutorialMatchData();

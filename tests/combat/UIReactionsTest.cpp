@@ -9,7 +9,6 @@
 #include <string>
 
 #include "combat/TutorialManager.h"
-#include "core/records/AlienData.h"
 #include "engine/Log.h"
 #include "tests/combat/CombatSceneFixture.h"
 
@@ -119,12 +118,7 @@ TEST_F(UIReactionsTest, OnlyTheFirstNewReactionOfThisMatchShows) {
 
 TEST_F(UIReactionsTest, TheTutorialShowsAtOnceAndSendsNothing) {
     SignInAs(CHALLENGER, "p1");
-    auto aliens = std::make_shared<AlienData>();
-    aliens->Aliens.emplace_back().AlienUID = "a1";
-    aliens->Aliens.back().Name = "Yomamma";
-    Storage().PlayerData->SetAlienData(aliens);
-    _server.Script("GET", "/matches/alien/a1/",
-                   Reply(200, R"({"name":"Yomamma","health":120,"alien_uid":"a1"})"));
+    GiveFirstAlien();
     FirestoreManager::Instance()->SubscribeToReactions(MATCH_ID);
     Enter(true);
     Flush();

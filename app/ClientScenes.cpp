@@ -1,10 +1,10 @@
 #include "app/ClientScenes.h"
 
 #include "account/AccountTemplates.h"
-#include "collection/CollectionTemplates.h"
 #include "account/SplashHostBridge.h"
 #include "account/SplashSequencePlayer.h"
 #include "account/WebViewSignInManager.h"
+#include "collection/CollectionTemplates.h"
 #include "combat/CombatScenes.h"
 #include "combat/TutorialManager.h"
 #include "core/audio/AudioManager.h"
@@ -42,11 +42,10 @@ const char* const ClientScenes::BOOT_MANAGERS[7] = {
     "LocalDataStorage",     "ScreenManager",      "AudioManager",    "PlatformBridgeManager",
     "WebViewSignInManager", "TransactionManager", "LoadSceneManager"};
 
-const char* const ClientScenes::SERVER_MANAGERS[3] = {"TimerManager", "ConnectivityChecker", "FirestoreManager"};
+const char* const ClientScenes::SERVER_MANAGERS[3] = {"TimerManager", "ConnectivityChecker",
+                                                      "FirestoreManager"};
 
 namespace {
-
-bool withServerManagers = false;
 
 void BuildServerManagers() {
     // The timers count against the server clock on their own object.
@@ -77,7 +76,7 @@ void BuildSplashScene() {
     bridge.SetSplashSequencePlayer(&sequence);
 }
 
-void BuildBootScene() {
+void BuildBootScene(bool withServerManagers) {
     // The managers' start-up: the stored settings first, the move to the menu last.
     engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[0]).AddComponent<LocalDataStorage>();
     engine::GameObject::Create(ClientScenes::BOOT_MANAGERS[1]).AddComponent<ScreenManager>();
@@ -102,9 +101,6 @@ void BuildMenuScene() {
     title.SetAsFirstSibling();  // below the screens and popups
 }
 
-// The combat scene: its canvas with the combat screen, the engine, the visuals and the start-up.
-void BuildCombatScene() { CombatScenes::BuildCombatScene(); }
-
 // The menu's gates reach the tutorial overlays through the tutorial manager: spawn, then follow
 // the current overlay's end once.
 bool SpawnTutorial(TutorialID tutorialId, TutorialGate::OnTutorialEnd onEnd) {
@@ -124,8 +120,7 @@ bool SpawnTutorial(TutorialID tutorialId, TutorialGate::OnTutorialEnd onEnd) {
 
 }  // namespace
 
-void ClientScenes::Register(bool serverManagers) {
-    withServerManagers = serverManagers;
+void ClientScenes::Register(bool withServerManagers) {
     TutorialGate::Spawn = SpawnTutorial;
     ScreenTemplates::Register();
     WidgetTemplates::Register();
@@ -136,9 +131,11 @@ void ClientScenes::Register(bool serverManagers) {
     CombatScenes::RegisterTemplates();
     WebViewSignInManager::InstallHooks();
     engine::SceneManager::RegisterScene(SPLASH_SCENE, [](engine::Scene&) { BuildSplashScene(); });
-    engine::SceneManager::RegisterScene(BOOT_SCENE, [](engine::Scene&) { BuildBootScene(); });
+    engine::SceneManager::RegisterScene(
+        BOOT_SCENE, [withServerManagers](engine::Scene&) { BuildBootScene(withServerManagers); });
     engine::SceneManager::RegisterScene(MENU_SCENE, [](engine::Scene&) { BuildMenuScene(); });
-    engine::SceneManager::RegisterScene(COMBAT_SCENE, [](engine::Scene&) { BuildCombatScene(); });
+    engine::SceneManager::RegisterScene(COMBAT_SCENE,
+                                        [](engine::Scene&) { CombatScenes::BuildCombatScene(); });
     engine::SceneManager::RegisterScene(TUTORIAL_SCENE,
                                         [](engine::Scene&) { CombatScenes::BuildTutorialCombatScene(); });
 }

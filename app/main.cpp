@@ -21,7 +21,6 @@
 #include <charconv>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -38,6 +37,7 @@
 #include "core/match/FirebaseAndroidSolution.h"
 #include "core/persistence/SecureStorage.h"
 #include "engine/Application.h"
+#include "engine/AtomicFile.h"
 #include "engine/Engine.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/SceneManager.h"
@@ -60,7 +60,8 @@ constexpr const char* USAGE =
     "  --data-dir DIR  where the stored settings and credentials live\n";
 constexpr const char* STEPS_HELP =
     "steps: press PATH | type PATH \"TEXT\" | choose PATH INDEX | drag PATH DX DY [MOVES] |\n"
-    "       scroll PATH DX DY | wait screen PATH [SECONDS] | wait text \"TEXT\" [SECONDS] | dump | quit\n"
+    "       scroll PATH DX DY | wait screen PATH [SECONDS] | wait text \"TEXT\" [SECONDS] |\n"
+    "       wait gone PATH [SECONDS] | tap | dump | quit; \"try STEP\" may time out\n"
     "       (PATH: the object names from the dump joined by '/'; {email}, {username}, {password},\n"
     "       {code}: this run's account and the code mailed to it)\n";
 constexpr const char* DEVSERVER_LOG = "vxc-devserver.log";
@@ -96,7 +97,8 @@ bool ParseArguments(int argc, char** argv, Options& options) {
             options.framesGiven = true;
         } else if (argument == "--data-dir" && !value.empty()) {
             options.dataDir = value;
-        } else if (argument == "--server" && (value.starts_with("http://") || value.starts_with("https://"))) {
+        } else if (argument == "--server" &&
+                   (value.starts_with("http://") || value.starts_with("https://"))) {
             options.server = value;
             while (options.server.ends_with('/')) options.server.pop_back();
         } else if (argument == "--play" && !value.empty()) {
@@ -124,15 +126,13 @@ void SetAccountVariables(vxc::player::StepRunner& runner, const std::string& suf
 
 // Plays a script; true when every step passed.
 bool Play(const std::filesystem::path& file, vxc::player::StepRunner& runner) {
-    std::ifstream in(file);
-    if (!in) {
+    const std::optional<std::string> text = vxc::engine::ReadWholeFile(file);
+    if (!text) {
         std::cerr << "vxc: cannot read the script " << file.string() << "\n";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto steps = vxc::player::ScriptParser::Parse(text.str(), error);
+    auto steps = vxc::player::ScriptParser::Parse(*text, error);
     if (!error.empty()) {
         std::cerr << "vxc: " << file.string() << ": " << error << "\n";
         return false;
@@ -202,9 +202,10 @@ int main(int argc, char** argv) {
     std::string server = options.server;
     if (server.empty()) {
         std::string error;
-        if (!devServer.Start(vxc::app::DevServerProcess::BesideExecutable(argv[0]),
-                             {"--control", "--durations", DEVSERVER_DURATIONS, "--settings", DEVSERVER_SETTINGS}, dataDir / DEVSERVER_LOG,
-                             error)) {
+        if (!devServer.Start(
+                vxc::app::DevServerProcess::BesideExecutable(argv[0]),
+                {"--control", "--durations", DEVSERVER_DURATIONS, "--settings", DEVSERVER_SETTINGS},
+                dataDir / DEVSERVER_LOG, error)) {
             std::cerr << "vxc: " << error << "\n";
             return 1;
         }

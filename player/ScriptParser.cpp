@@ -51,7 +51,7 @@ bool Timeout(const std::vector<std::string>& words, std::size_t at, Step& step) 
     return words.size() == at + 1 && Number(words[at], step.timeoutSeconds) && step.timeoutSeconds > 0;
 }
 
-// A "screen PATH" or "text TEXT" condition starting at words[at].
+// A "screen PATH", "text TEXT" or "gone PATH" condition starting at words[at].
 bool Condition(const std::vector<std::string>& words, std::size_t at, Step& step) {
     if (words.size() < at + 2) return false;
     if (words[at] == "screen") {

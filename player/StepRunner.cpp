@@ -18,6 +18,18 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string Timeout(const Step& step) { return fmt::format(" {:g}", step.timeoutSeconds); }
 
+// A wait's or a repeat's condition as the script writes it after "wait" or "until".
+std::string Condition(const Step& condition) {
+    switch (condition.kind) {
+        case StepKind::WaitScreen:
+            return "screen " + condition.path;
+        case StepKind::WaitGone:
+            return "gone " + condition.path;
+        default:
+            return "text " + Quoted(condition.text);
+    }
+}
+
 }  // namespace
 
 std::string Describe(const Step& step) {
@@ -34,22 +46,15 @@ std::string Describe(const Step& step) {
         case StepKind::Scroll:
             return prefix + fmt::format("scroll {} {:g} {:g}", step.path, step.dx, step.dy);
         case StepKind::WaitScreen:
-            return prefix + "wait screen " + step.path + Timeout(step);
         case StepKind::WaitText:
-            return prefix + "wait text " + Quoted(step.text) + Timeout(step);
         case StepKind::WaitGone:
-            return prefix + "wait gone " + step.path + Timeout(step);
+            return prefix + "wait " + Condition(step) + Timeout(step);
         case StepKind::Dump:
             return prefix + "dump";
         case StepKind::Tap:
             return prefix + "tap";
-        case StepKind::Repeat: {
-            const Step& until = step.until.front();
-            std::string condition = until.kind == StepKind::WaitScreen ? "screen " + until.path
-                                    : until.kind == StepKind::WaitGone ? "gone " + until.path
-                                                                       : "text " + Quoted(until.text);
-            return prefix + fmt::format("repeat {} until {}", step.count, condition);
-        }
+        case StepKind::Repeat:
+            return prefix + fmt::format("repeat {} until {}", step.count, Condition(step.until.front()));
     }
     return prefix;
 }

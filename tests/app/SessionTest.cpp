@@ -67,10 +67,11 @@ protected:
     // The development server as vxc starts it, for a test that talks to it as well.
     void StartServer() {
         std::string error;
-        ASSERT_TRUE(_server.Start(fs::path(VXC_APP_PATH).parent_path() / app::DevServerProcess::EXECUTABLE_NAME,
-                                  {"--control", "--durations", R"({"heal_seconds":5,"incubation_seconds":5})",
-                                   "--settings", R"({"starting_eggs_hatching_chance":100})"},
-                                  _root / "devserver.log", error))
+        ASSERT_TRUE(
+            _server.Start(fs::path(VXC_APP_PATH).parent_path() / app::DevServerProcess::EXECUTABLE_NAME,
+                          {"--control", "--durations", R"({"heal_seconds":5,"incubation_seconds":5})",
+                           "--settings", R"({"starting_eggs_hatching_chance":100})"},
+                          _root / "devserver.log", error))
             << error;
     }
     Json Call(const std::string& method, const std::string& path, const Json& body = Json::object()) {
@@ -79,10 +80,9 @@ protected:
         if (!_access.empty()) headers.emplace("Authorization", "Bearer " + _access);
         httplib::Result reply = method == "GET"      ? client.Get(path.c_str(), headers)
                                 : method == "DELETE" ? client.Delete(path.c_str(), headers)
-                                : method == "PATCH"  ? client.Patch(path.c_str(), headers, body.dump(),
-                                                                    "application/json")
-                                                     : client.Post(path.c_str(), headers, body.dump(),
-                                                                   "application/json");
+                                : method == "PATCH"
+                                    ? client.Patch(path.c_str(), headers, body.dump(), "application/json")
+                                    : client.Post(path.c_str(), headers, body.dump(), "application/json");
         EXPECT_TRUE(reply && reply->status == 200)
             << method << " " << path << ": " << (reply ? reply->body : "no answer");
         return reply ? Json::parse(reply->body, nullptr, false) : Json();
@@ -149,9 +149,9 @@ TEST_F(SessionTest, TheShippedSessionPlaysToItsEndWithEachMilestoneOnScreen) {
     std::size_t at = 0;
     for (const char* milestone :
          {"CHECK YOUR E-MAIL FOR THE CODE", "WHERE DO YOU PLAY FROM?", "CHOOSE YOUR FIRST ALIEN",
-          "Scene TutorialCombatScene_Mobile", "BoonsPanel", "Logged in as: Pilot", "CoinsAmount | Text \"560\"",
-          "GATEAR HATCHED", "Scene CombatScene_Mobile", "SurrenderPopup", "HeadingText | Text", "MY POSITION: #",
-          "> press Canvas/Spawn/SettingsScreen/LogoutButton",
+          "Scene TutorialCombatScene_Mobile", "BoonsPanel", "Logged in as: Pilot",
+          "CoinsAmount | Text \"560\"", "GATEAR HATCHED", "Scene CombatScene_Mobile", "SurrenderPopup",
+          "HeadingText | Text", "MY POSITION: #", "> press Canvas/Spawn/SettingsScreen/LogoutButton",
           "LOG IN WITH E-MAIL", "vxc: the session played to its end"}) {
         const std::size_t found = run.out.find(milestone, at);
         ASSERT_NE(found, std::string::npos) << milestone << "\n" << run.out.substr(at);
@@ -161,12 +161,14 @@ TEST_F(SessionTest, TheShippedSessionPlaysToItsEndWithEachMilestoneOnScreen) {
 }
 
 TEST_F(SessionTest, AStepThatTimesOutShowsTheScreenAndEndsTheRunWithAFailure) {
-    const Outcome run = Play(Script("wait screen Canvas/Spawn/AuthScreen/LoginOptions 30\n"
-                                    "wait text \"no such thing\" 1\n"
-                                    "dump\n"));
+    const Outcome run =
+        Play(Script("wait screen Canvas/Spawn/AuthScreen/LoginOptions 30\n"
+                    "wait text \"no such thing\" 1\n"
+                    "dump\n"));
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-    const auto failed = run.out.find("> wait text \"no such thing\" 1: FAILED (line 2): not shown within 1 s; "
-                                     "the screen shows:\n");
+    const auto failed = run.out.find(
+        "> wait text \"no such thing\" 1: FAILED (line 2): not shown within 1 s; "
+        "the screen shows:\n");
     ASSERT_NE(failed, std::string::npos) << run.out;
     EXPECT_NE(run.out.find("CREATE ACCOUNT", failed), std::string::npos) << "what the screen shows";
     EXPECT_EQ(run.out.find("> dump"), std::string::npos) << "nothing runs after the failed step";
@@ -182,14 +184,15 @@ TEST_F(SessionTest, AReturningPlayersSessionGoesOnPastAFailedRouteToItsEnd) {
     StartServer();
     StoreOnboardedAccount("ann@example.test");
     const std::string egg = Call("GET", "/matches/eggs/")["eggs_available"][0].value("uid", "");
-    Call("POST", "/control/fail", {{"route", "PATCH /matches/eggs/" + egg + "/"}, {"status", 503}, {"times", 1}});
+    Call("POST", "/control/fail",
+         {{"route", "PATCH /matches/eggs/" + egg + "/"}, {"status", 503}, {"times", 1}});
 
     const Outcome run = Play(fs::path(VXC_TEST_SESSIONS) / "returning.txt", {"--server", _server.address()});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    for (const char* milestone :
-         {"Logged in as: Ann", "CoinsAmount | Text \"560\"",
-          "ErrorPopup\n        Text | Text \"[AlienInventoryService] StartIncubating: Request failed with HTTP status 503\"",
-          "GATEAR HATCHED", "MY POSITION: #", "vxc: the session played to its end"})
+    for (const char* milestone : {"Logged in as: Ann", "CoinsAmount | Text \"560\"",
+                                  "ErrorPopup\n        Text | Text \"[AlienInventoryService] "
+                                  "StartIncubating: Request failed with HTTP status 503\"",
+                                  "GATEAR HATCHED", "MY POSITION: #", "vxc: the session played to its end"})
         EXPECT_NE(run.out.find(milestone), std::string::npos) << milestone << "\n" << run.out;
     EXPECT_FALSE(fs::exists(_data / "vxc-devserver.log")) << "no server of its own started";
 
@@ -202,8 +205,8 @@ TEST_F(SessionTest, AReturningPlayersSessionGoesOnPastAFailedRouteToItsEnd) {
 bool ReadUntil(int terminal, std::string& shown, const std::string& text, int seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (text.empty() || shown.find(text) == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return text.empty();
         pollfd ready{terminal, POLLIN, 0};
         if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -246,12 +249,9 @@ TEST_F(SessionTest, ATerminalTakesStepsTypedByHandWhileTheFramesGoOn) {
     EXPECT_TRUE(signInShown) << shown;
     const std::string more = "press Canvas/Spawn/AuthScreen/LoginOptions/Nothing 1\nquit\n";
     ASSERT_EQ(::write(terminal, more.data(), more.size()), static_cast<ssize_t>(more.size()));
-    ReadUntil(terminal, shown, "\x01", 30);  // to the end of the output
+    const int status = Finish(pid, terminal, shown, 30);
     EXPECT_NE(shown.find("FAILED"), std::string::npos) << "a step that fails by hand says so:\n" << shown;
-    ::close(terminal);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "quit ends the run: " << status;
+    EXPECT_EQ(status, 0) << "quit ends the run";
 }
 
 // The server stops answering the heartbeat while the player is at the main menu (its route fails
@@ -271,7 +271,8 @@ TEST_F(SessionTest, AServerThatStopsAnsweringShowsTheConnectivityPopupUntilItAns
     EXPECT_EQ(Finish(pid, output, shown, 90), 0) << shown;
     const auto gone = shown.find("> wait gone Canvas/Spawn/ErrorPopup");
     ASSERT_NE(gone, std::string::npos) << shown;
-    EXPECT_EQ(shown.find("Connection lost", gone), std::string::npos) << "the popup went:\n" << shown.substr(gone);
+    EXPECT_EQ(shown.find("Connection lost", gone), std::string::npos) << "the popup went:\n"
+                                                                      << shown.substr(gone);
     EXPECT_NE(shown.find("MY POSITION: #", gone), std::string::npos) << shown.substr(gone);
 }
 
@@ -305,12 +306,14 @@ TEST_F(SessionTest, AServerUnreachableMidMatchShowsTheConnectivityPopupAndTheMat
     const auto result = shown.find("> wait text \"HeadingText | Text\"", gone);
     ASSERT_NE(result, std::string::npos) << "the match went on to its result:\n" << shown.substr(gone);
     EXPECT_EQ(shown.substr(gone, result - gone).find("Connection lost"), std::string::npos)
-        << "the popup went:\n" << shown.substr(gone);
+        << "the popup went:\n"
+        << shown.substr(gone);
     const std::string resultShown = shown.substr(result);
     EXPECT_TRUE(resultShown.find("HeadingText | Text \"VICTORY\"") != std::string::npos ||
                 resultShown.find("HeadingText | Text \"DEFEAT\"") != std::string::npos)
         << resultShown;
-    EXPECT_NE(shown.find("vxc: the session played to its end", result), std::string::npos) << shown.substr(result);
+    EXPECT_NE(shown.find("vxc: the session played to its end", result), std::string::npos)
+        << shown.substr(result);
 }
 
 }  // namespace

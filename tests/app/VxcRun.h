@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/AtomicFile.h"
 
 namespace vxc::testing {
 
@@ -17,13 +17,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-inline std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Each argument is quoted; the two outputs go to files in `folder`. `noInput` gives the run
 // /dev/null as its standard input, so it never sees a terminal.
@@ -36,8 +29,8 @@ inline Outcome RunVxc(const std::vector<std::string>& arguments, const std::file
     const int status = std::system(command.c_str());
     Outcome run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadAll(folder / "out");
-    run.err = ReadAll(folder / "err");
+    run.out = engine::ReadWholeFile(folder / "out").value_or("");
+    run.err = engine::ReadWholeFile(folder / "err").value_or("");
     return run;
 }
 

@@ -14,6 +14,11 @@ using T = GameScreenType;
 using engine::UI;
 using platform::json::Json;
 
+// The challenger picked; the opponent's turn.
+Json ChallengerPicked() {
+    return {{"state", "Opponent_Choose"}, {"alient_challenger", "zorg"}, {"alien_challenger_uid", "a1"}};
+}
+
 Json BothPicked(Json extra = Json::object()) {
     Json fields{{"state", "Ready"},
                 {"alient_challenger", "zorg"},
@@ -41,8 +46,7 @@ protected:
     void OpenCountdown() {
         LocalDataStorage::Instance()->GameData->SetBetDetails(nullptr);
         LocalDataStorage::Instance()->PlayerData->SetUserDetails(nullptr);
-        OpenWaiting(
-            {{"state", "Opponent_Choose"}, {"alient_challenger", "zorg"}, {"alien_challenger_uid", "a1"}});
+        OpenWaiting(ChallengerPicked());
         ASSERT_TRUE(Until([] {
             return LocalDataStorage::Instance()->GameData->GetBetDetails() &&
                    LocalDataStorage::Instance()->PlayerData->GetUserDetails();
@@ -76,8 +80,7 @@ TEST_F(WaitingForOpponentTest, TheSurrenderEndsTheWaitWithTheResultPopupAndNoCom
 
 TEST_F(WaitingForOpponentTest, AFailedSurrenderMakesItsButtonUsableAgain) {
     _server.Script("POST", "/matches/m1/surrender/", Reply(500, "{}"));
-    OpenWaiting(
-        {{"state", "Opponent_Choose"}, {"alient_challenger", "zorg"}, {"alien_challenger_uid", "a1"}});
+    OpenWaiting(ChallengerPicked());
     ASSERT_TRUE(UI::Click(screen + "/SurrenderButton"));
     ASSERT_TRUE(Until([] { return !Popups().empty(); }));
     EXPECT_TRUE(UI::Find<engine::Button>(screen + "/SurrenderButton").interactable());
@@ -94,8 +97,7 @@ TEST_F(WaitingForOpponentTest, TheDailyTasksButTheLastOneAreListed) {
             tasks->Tasks.push_back(task);
         }
         LocalDataStorage::Instance()->GameData->SetDailyTaskData(tasks);
-        OpenWaiting(
-            {{"state", "Opponent_Choose"}, {"alient_challenger", "zorg"}, {"alien_challenger_uid", "a1"}});
+        OpenWaiting(ChallengerPicked());
         engine::GameObject& rows = UI::FindObject(screen + "/Tasks");
         EXPECT_EQ(rows.childCount(), count > 0 ? count - 1 : 0);
         if (count == 3) {
@@ -108,8 +110,7 @@ TEST_F(WaitingForOpponentTest, TheDailyTasksButTheLastOneAreListed) {
 
 TEST_F(WaitingForOpponentTest, TheOtherSidesPickTimeOutNudgesTheServerWithTheStateThen) {
     SetTimes(10, 3);
-    OpenWaiting(
-        {{"state", "Opponent_Choose"}, {"alient_challenger", "zorg"}, {"alien_challenger_uid", "a1"}});
+    OpenWaiting(ChallengerPicked());
     RunSeconds(2.5);
     EXPECT_TRUE(Sent("POST", "/matches/m1/fwd/").empty());
     ASSERT_TRUE(Until([&] { return Sent("POST", "/matches/m1/fwd/").size() == 1; }, 100));

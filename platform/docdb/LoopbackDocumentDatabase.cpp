@@ -1,6 +1,7 @@
 #include "platform/docdb/LoopbackDocumentDatabase.h"
 
 #include <httplib.h>
+#include <signal.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -433,8 +434,12 @@ public:
     std::thread _feedThread;
 };
 
-LoopbackDocumentDatabase::LoopbackDocumentDatabase(LoopbackDocumentDatabaseOptions options)
-    : _impl(std::make_unique<Impl>(std::move(options))) {}
+LoopbackDocumentDatabase::LoopbackDocumentDatabase(LoopbackDocumentDatabaseOptions options) {
+    // The HTTP library writes without MSG_NOSIGNAL: a request written to a kept-alive
+    // connection the server just closed must fail, not end the process.
+    ::signal(SIGPIPE, SIG_IGN);
+    _impl = std::make_unique<Impl>(std::move(options));
+}
 
 LoopbackDocumentDatabase::~LoopbackDocumentDatabase() = default;
 

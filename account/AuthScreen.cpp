@@ -33,11 +33,6 @@ bool IsTutorialOnboarded() {
     return storage && storage->TutorialsCompleted && storage->TutorialsCompleted->IsTutorialOnboarded;
 }
 
-void ShowError(const std::string& errorMessage) {
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
-}
-
 const char* PanelName(P panel) {
     switch (panel) {
         case P::LoginOptions:
@@ -117,7 +112,7 @@ engine::Task<std::optional<bool>> AuthScreen::HasZeroAliens() {
     APIManager::OnResult<AlienData> onSuccess = [](const std::shared_ptr<AlienData>&) {};
     APIManager::OnError onError = [failed](const std::string& error) {
         *failed = true;
-        ShowError(error);
+        ScreenManager::ShowError(error);
     };
     engine::Task<void> fetch = APIManager::FetchAliens(onSuccess, onError);
     co_await fetch;

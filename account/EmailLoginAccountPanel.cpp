@@ -11,14 +11,6 @@
 #include "platform/json/Mapper.h"
 
 namespace vxc {
-namespace {
-
-void ShowErrorPopup(const std::string& message) {
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, message);
-}
-
-}  // namespace
 
 void EmailLoginAccountPanel::SetWidgets(engine::InputField* email, engine::InputField* password,
                                         engine::Text* info, engine::Button* forgotPasswordButton) {
@@ -61,14 +53,14 @@ engine::Task<bool> EmailLoginAccountPanel::CheckServerAuth() {
 void EmailLoginAccountPanel::OnLoginUserSuccess(const std::shared_ptr<PlayerOnboardData>&) {
     PlayerOnboardData::SaveEmailData(PlayerEmail{_emailField ? _emailField->text() : ""});
     std::function<void()> onSuccess = [] {};
-    APIManager::OnError onError = [](const std::string& errorMessage) { ShowErrorPopup(errorMessage); };
+    APIManager::OnError onError = ScreenManager::ShowError;
     engine::DropResult(APIManager::GetEverythingAfterLogin(onSuccess, onError));
 }
 
 void EmailLoginAccountPanel::OnLoginUserError(const std::string& errorMessage) {
     auto record = platform::json::Read<LoginAccountErrorResponse>(errorMessage);
     if (record.Failed() || !record.HasValue()) {
-        ShowErrorPopup(errorMessage);
+        ScreenManager::ShowError(errorMessage);
         return;
     }
     const LoginAccountErrorResponse& errors = record.Value();

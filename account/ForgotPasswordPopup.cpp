@@ -44,8 +44,7 @@ engine::Task<void> ForgotPasswordPopup::SendVerificationEmail() {
     co_await request.BoundTo(lifetime);
     SetButtonsInteractable(true);
     if (*failure) {
-        if (ScreenManager* screens = ScreenManager::Instance())
-            screens->ShowPopup(ScreenManager::PopupType::Error, **failure);
+        ScreenManager::ShowError(**failure);
         co_return;
     }
     ChangePassword();

@@ -45,10 +45,7 @@ engine::Task<void> ReferralCompletedPopup::Show() {
         }
     }
     APIManager::OnResult<EggData> onSuccess = [](const std::shared_ptr<EggData>&) {};
-    APIManager::OnError onError = [](const std::string& errorMessage) {
-        if (ScreenManager* screens = ScreenManager::Instance())
-            screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
-    };
+    APIManager::OnError onError = ScreenManager::ShowError;
     engine::Task<void> refresh = APIManager::FetchEggs(onSuccess, onError);
     co_await refresh.BoundTo(lifetime);
 }

@@ -15,11 +15,6 @@
 namespace vxc {
 namespace {
 
-void ShowErrorPopup(const std::string& message) {
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, message);
-}
-
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
         return c < 0x80 ? static_cast<char>(std::tolower(c)) : static_cast<char>(c);
@@ -42,7 +37,7 @@ void SetFirstAlienPanel::Start() { engine::DropResult(LoadOnboardingAliens()); }
 engine::Task<void> SetFirstAlienPanel::LoadOnboardingAliens() {
     const engine::LifetimeToken lifetime = Lifetime();
     APIManager::OnResult<std::vector<Alien>> onSuccess = [](const std::shared_ptr<std::vector<Alien>>&) {};
-    APIManager::OnError onError = [](const std::string& errorMessage) { ShowErrorPopup(errorMessage); };
+    APIManager::OnError onError = ScreenManager::ShowError;
     engine::Task<std::shared_ptr<std::vector<Alien>>> request =
         APIManager::GetOnboardingAliens(onSuccess, onError);
     std::shared_ptr<std::vector<Alien>> aliens = co_await request.BoundTo(lifetime);
@@ -86,7 +81,7 @@ engine::Task<bool> SetFirstAlienPanel::CheckServerAuth() { return SetServerFirst
 engine::Task<bool> SetFirstAlienPanel::SetServerFirstAlien() {
     const engine::LifetimeToken lifetime = Lifetime();
     std::function<void()> onSuccess = [] {};
-    APIManager::OnError onError = [](const std::string& errorMessage) { ShowErrorPopup(errorMessage); };
+    APIManager::OnError onError = ScreenManager::ShowError;
     engine::Task<std::optional<std::string>> request =
         APIManager::SetFirstAlien(_selectedFirstAlien, onSuccess, onError);
     _response = co_await request.BoundTo(lifetime);

@@ -101,9 +101,7 @@ void SetReferralCode::OnPostReferrerError(const std::string& errorMessage) {
     auto read = platform::json::ReadJson<LoginAccountErrorResponse>(parsed.Value());
     if (read.Failed() || !read.HasValue()) return;
     const auto& messages = read.Value().NonFieldErrors;
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error,
-                           messages.empty() ? errorMessage : messages.front());
+    ScreenManager::ShowError(messages.empty() ? errorMessage : messages.front());
 }
 
 void SetReferralCode::Build(engine::GameObject& object, AuthScreen& screen) {

@@ -15,11 +15,6 @@
 namespace vxc {
 namespace {
 
-void ShowErrorPopup(const std::string& message) {
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, message);
-}
-
 // The region's member name in lower case, as the server takes it: "NORTH AMERICA" is north_america.
 std::string WireName(GlobalConstants::Region region) {
     std::string name = RegionConverter::ToText(region);
@@ -51,7 +46,7 @@ void SetRegionPanel::OnRegionSelected(engine::Text* label) {
     } catch (const std::exception& error) {
         const std::string message = std::string(LOG_SELECT_ERROR) + error.what();
         engine::Debug::LogError(message);
-        ShowErrorPopup(message);
+        ScreenManager::ShowError(message);
     }
 }
 
@@ -73,7 +68,7 @@ engine::Task<bool> SetRegionPanel::CheckServerAuth() { return SetServerRegion();
 engine::Task<bool> SetRegionPanel::SetServerRegion() {
     const engine::LifetimeToken lifetime = Lifetime();
     APIManager::OnResult<UserSetRegion> onSuccess = [](const std::shared_ptr<UserSetRegion>&) {};
-    APIManager::OnError onError = [](const std::string& errorMessage) { ShowErrorPopup(errorMessage); };
+    APIManager::OnError onError = ScreenManager::ShowError;
     engine::Task<std::shared_ptr<UserSetRegion>> request =
         APIManager::SetRegion(_selectionRegion, onSuccess, onError);
     _response = co_await request.BoundTo(lifetime);

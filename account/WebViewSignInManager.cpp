@@ -242,8 +242,7 @@ void WebViewSignInManager::OnGetEverythingSuccess() {
 void WebViewSignInManager::OnSignInError(const std::string& errorMessage) {
     _isBusy = false;
     CloseWebView();
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
+    ScreenManager::ShowError(errorMessage);
 }
 
 }  // namespace vxc

@@ -142,8 +142,7 @@ void BoonsPanelController::OnSuccess() { Settle(); }
 
 void BoonsPanelController::OnError(const std::string& errorMessage) {
     if (_confirmBtn && !_settled) _confirmBtn->SetInteractable(true);
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
+    ScreenManager::ShowError(errorMessage);
 }
 
 void BoonsPanelController::OnTimeChanged(float turnTime) {

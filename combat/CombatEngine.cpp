@@ -596,16 +596,10 @@ void CombatEngine::OnActionError(const std::string& errorMessage) {
         SetProtectorShown(button, button.Button && !button.Button->interactable());
         SetArrowObjectActive(button, true);
     }
-    if (ScreenManager* screens = ScreenManager::Instance()) {
-        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
-    }
+    ScreenManager::ShowError(errorMessage);
 }
 
-void CombatEngine::OnFWDError(const std::string& errorMessage) {
-    if (ScreenManager* screens = ScreenManager::Instance()) {
-        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
-    }
-}
+void CombatEngine::OnFWDError(const std::string& errorMessage) { ScreenManager::ShowError(errorMessage); }
 
 // Turn timer ---------------------------------------------------------------------------------
 

@@ -34,9 +34,7 @@ void CombatSceneExit::Leave(engine::Component& caller, bool tutorialScene) {
 
 engine::Routine CombatSceneExit::LeaveWithError(engine::Component& caller, bool tutorialScene,
                                                 std::string errorMessage) {
-    if (ScreenManager* screens = ScreenManager::Instance()) {
-        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
-    }
+    ScreenManager::ShowError(errorMessage);
     co_await engine::WaitForSeconds(ERROR_SECONDS);
     Leave(caller, tutorialScene);
 }

@@ -43,8 +43,7 @@ void ConfirmSurrender::OnSuccess() {
 
 void ConfirmSurrender::OnError(const std::string& errorMessage) {
     SetButtonsInteractable(true);
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
+    ScreenManager::ShowError(errorMessage);
 }
 
 void ConfirmSurrender::SetButtonsInteractable(bool interactable) {

@@ -10,6 +10,7 @@
 #include "core/match/BattleArenaModeData.h"
 #include "core/match/FirestoreManager.h"
 #include "core/match/WaitlistData.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/DataEvents.h"
 #include "core/state/LocalDataStorage.h"
@@ -96,7 +97,7 @@ engine::Routine AcceptGameScreen::Accept() {
     if (engine::Text* label = _acceptTextField.Get()) label->SetText(_acceptedText);
 }
 
-void AcceptGameScreen::OnError(const std::string& errorMessage) { MatchFlow::ShowError(errorMessage); }
+void AcceptGameScreen::OnError(const std::string& errorMessage) { ScreenManager::ShowError(errorMessage); }
 
 void AcceptGameScreen::OnMatchDataChanged(const std::shared_ptr<MatchData>& data) {
     if (!data || _failedMatch) return;
@@ -130,7 +131,7 @@ void AcceptGameScreen::StartFailurePath() {
 
 engine::Routine AcceptGameScreen::FailurePath() {
     const std::string matchUid = MatchFlow::MatchUid();
-    APIManager::OnError showError = [](const std::string& error) { MatchFlow::ShowError(error); };
+    APIManager::OnError showError = [](const std::string& error) { ScreenManager::ShowError(error); };
     engine::Task<void> forward = APIManager::PostMatchesFwdRequest(
         matchUid, MatchFlow::FwdState(MatchState::Waiting_Accept), nullptr, showError);
     co_await forward;
@@ -143,7 +144,7 @@ engine::Routine AcceptGameScreen::FailurePath() {
     if (!result) {
         engine::Object::Destroy(&gameObject());
         ScreenEvents::OnGameScreenOpenedInvoke(GameScreenType::MainMenu);
-        MatchFlow::ShowError(failed->value_or(""));
+        ScreenManager::ShowError(failed->value_or(""));
         co_return;
     }
 

@@ -7,6 +7,7 @@
 #include "client/api/APIManager.h"
 #include "core/audio/SoundType.h"
 #include "core/common/TimeUtils.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/DataEvents.h"
 #include "core/state/LocalDataStorage.h"
@@ -50,7 +51,7 @@ engine::Routine AvailableAliensScreen::Init(bool start) {
     if (start) {
         if (engine::ScrollRect* scroll = _scrollRect.Get()) scroll->SetEnabled(false);
         if (engine::GameObject* cover = _foreground.Get()) cover->SetActive(true);
-        APIManager::OnError onError = [](const std::string& error) { MatchFlow::ShowError(error); };
+        APIManager::OnError onError = [](const std::string& error) { ScreenManager::ShowError(error); };
         engine::Task<void> board = APIManager::GetBattleArenaLeaderboard(0, 0, "", nullptr, onError);
         co_await board;
         if (engine::ScrollRect* scroll = _scrollRect.Get()) scroll->SetEnabled(true);

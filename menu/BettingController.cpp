@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "client/api/APIManager.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/DataEvents.h"
 #include "core/state/LocalDataStorage.h"
@@ -49,7 +50,7 @@ void BettingController::Send(bool accept) {
     const int generation = ++_choiceGeneration;
     engine::Ref<BettingController> self(*this);
     APIManager::OnError onError = [self, generation](const std::string& error) {
-        MatchFlow::ShowError(error);
+        ScreenManager::ShowError(error);
         // The server holds no choice of this request; a later one stands.
         if (BettingController* panel = self.Get(); panel && panel->_choiceGeneration == generation)
             panel->_localChoice.reset();

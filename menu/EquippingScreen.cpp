@@ -8,6 +8,7 @@
 #include "core/assets/IconStorage.h"
 #include "core/flow/LoadSceneManager.h"
 #include "core/screens/IMatchResultPopup.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/DataEvents.h"
 #include "core/state/LocalDataStorage.h"
@@ -186,7 +187,7 @@ void EquippingScreen::SelectAlien() {
     BattleArenaAlienSlot* slot = _currentSlot.Get();
     if (slot == nullptr || !slot->Alien() || slot->Alien()->AlienUID.empty()) {
         // The request needs an alien: nothing is sent.
-        MatchFlow::ShowError(NO_ALIEN_SELECTED);
+        ScreenManager::ShowError(NO_ALIEN_SELECTED);
         return;
     }
     if (engine::Button* button = _pickAlienButton.Get()) button->SetInteractable(false);
@@ -206,7 +207,7 @@ engine::Routine EquippingScreen::Pick(std::string alienUid) {
     const std::optional<std::string> reply = co_await pick;
     if (!reply || *refused) {
         if (engine::Button* button = _pickAlienButton.Get()) button->SetInteractable(true);
-        MatchFlow::ShowError(failure->value_or(MatchmakingService::ERROR_PICK_ALIEN));
+        ScreenManager::ShowError(failure->value_or(MatchmakingService::ERROR_PICK_ALIEN));
         co_return;
     }
     co_await WaitForPick();
@@ -228,7 +229,7 @@ void EquippingScreen::Surrender() {
         EquippingScreen* screen = self.Get();
         if (screen == nullptr) return;
         if (engine::Button* button = screen->_surrenderButton.Get()) button->SetInteractable(true);
-        MatchFlow::ShowError(error);
+        ScreenManager::ShowError(error);
     };
     engine::DropResult(APIManager::Surrender(MatchFlow::MatchUid(), nullptr, onError));
 }
@@ -260,7 +261,7 @@ engine::Routine EquippingScreen::FetchResult() {
     _leaving = true;
     engine::Object::Destroy(&gameObject());
     ScreenEvents::OnGameScreenOpenedInvoke(vxc::GameScreenType::MainMenu);
-    MatchFlow::ShowError(failure->value_or(""));
+    ScreenManager::ShowError(failure->value_or(""));
 }
 
 void EquippingScreen::OnMatchResultDataChanged(const std::shared_ptr<MatchResultData>& data) {

@@ -10,14 +10,6 @@
 #include "engine/Templates.h"
 
 namespace vxc {
-namespace {
-
-void ShowError(const std::string& errorMessage) {
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
-}
-
-}  // namespace
 
 void MainMenuScreen::SetHandlers(MainMenuBanHandler* ban, MainMenuButtonHandler* buttons,
                                  SeasonPassVisualsHandler* seasonPass, UserInfoDisplay* userInfo,
@@ -82,7 +74,7 @@ engine::Task<void> MainMenuScreen::SetUp() {
         StartCoroutine(checker->CheckOngoingMatch());
 
     APIManager::OnResult<std::vector<BattleArenaRewards>> onRewards = [](const auto&) {};
-    APIManager::OnError onError = [](const std::string& error) { ShowError(error); };
+    APIManager::OnError onError = [](const std::string& error) { ScreenManager::ShowError(error); };
     engine::Task<void> rewards = APIManager::GetBattleArenaReward(onRewards, onError);
     co_await rewards.BoundTo(lifetime);
 

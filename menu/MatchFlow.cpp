@@ -60,11 +60,6 @@ int MatchFlow::MaxAliens() {
     return storage->PlayerData->GetAlienData()->MaxAliens;
 }
 
-void MatchFlow::ShowError(const std::string& message) {
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, message);
-}
-
 std::string MatchFlow::FwdState(MatchState state) {
     std::string text = FwdStateConverter::WriteJson(state).get<std::string>();
     std::transform(text.begin(), text.end(), text.begin(),
@@ -109,7 +104,7 @@ engine::Task<std::shared_ptr<OwnedAlien>> MatchFlow::SideAlien(bool challenger) 
         held && !held->Key.empty()) {
         co_return held;
     }
-    APIManager::OnError onError = [](const std::string& error) { ShowError(error); };
+    APIManager::OnError onError = [](const std::string& error) { ScreenManager::ShowError(error); };
     engine::Task<std::shared_ptr<OwnedAlien>> fetch = APIManager::GetAlienData(
         challenger ? live->AlienChallengerUID : live->AlienOpponentUID, nullptr, onError);
     std::shared_ptr<OwnedAlien> alien = co_await fetch;

@@ -1,7 +1,7 @@
 #pragma once
 // MatchFlow: what the screens of the road into a match (mode choice, arena entry, acceptance,
-// pick, waiting) share: the live records they read, the Error popup, the forward request's state
-// text, the routing by the state a snapshot shows, and the player-count format.
+// pick, waiting) share: the live records they read, the forward request's state text, the
+// routing by the state a snapshot shows, and the player-count format.
 //
 // Screens route on the state they find, not only on the transition they wait for: the document
 // listener may coalesce snapshots, so a screen waiting for one state can first see a later one.
@@ -37,8 +37,6 @@ public:
     static std::vector<OwnedAlien> EligibleAliens();
     static bool IsEligible(const OwnedAlien& alien);
     static int MaxAliens();
-
-    static void ShowError(const std::string& message);
 
     // The state as the forward request carries it: the member name in lower case
     // ("waiting_accept").

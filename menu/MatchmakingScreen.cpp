@@ -186,8 +186,7 @@ void MatchmakingScreen::OnError(const std::string& errorMessage) {
         engine::DropResult(StopAfterTooLongInQueue());
         return;
     }
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
+    ScreenManager::ShowError(errorMessage);
 }
 
 engine::Task<void> MatchmakingScreen::StopAfterTooLongInQueue() {
@@ -207,8 +206,7 @@ engine::Task<void> MatchmakingScreen::StopAfterTooLongInQueue() {
 }
 
 void MatchmakingScreen::OnMatchUnreadable() {
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, MatchFoundHandling::MATCH_UNREADABLE);
+    ScreenManager::ShowError(MatchFoundHandling::MATCH_UNREADABLE);
 }
 
 void MatchmakingScreen::Route(RouteKind kind, vxc::GameScreenType screen) {

@@ -320,11 +320,11 @@ void MenuCanvasController::OnUserDetailsError(const std::string& errorMessage, T
             storage->PlayerData->SetPlayerOnboardData(std::make_shared<PlayerOnboardData>());
     }
     ShowScreen(T::Auth);
-    ShowError(errorMessage);
+    ScreenManager::ShowError(errorMessage);
 }
 
 void MenuCanvasController::OnGetEverythingAfterLoginError(const std::string& errorMessage) {
-    ShowError(errorMessage);
+    ScreenManager::ShowError(errorMessage);
 }
 
 void MenuCanvasController::OnGetUserDetailsSuccess(const UserOnboardingInfoResponse& reply) {
@@ -390,11 +390,6 @@ bool MenuCanvasController::IsMainMenuActive() const {
     BaseScreen* active = screens->ActiveGameScreen();
     return active != nullptr && !active->IsDestroyRequested() && !active->gameObject().IsDestroyRequested() &&
            active->GameScreenType == T::MainMenu;
-}
-
-void MenuCanvasController::ShowError(const std::string& errorMessage) {
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
 }
 
 void MenuCanvasController::RegisterTemplate() {

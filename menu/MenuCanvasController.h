@@ -117,7 +117,6 @@ private:
     void OnAfterSuccessLogin(const UserOnboardingInfoResponse& reply);
 
     bool IsMainMenuActive() const;
-    static void ShowError(const std::string& errorMessage);
 
     std::map<GameScreenType, std::string> _screenTemplates;
     std::string _emailVerificationPopup = EMAIL_VERIFICATION_POPUP;

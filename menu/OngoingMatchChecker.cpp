@@ -64,10 +64,7 @@ void OngoingMatchChecker::EnableMenu() {
     }
 }
 
-void OngoingMatchChecker::OnError(const std::string& errorMessage) {
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
-}
+void OngoingMatchChecker::OnError(const std::string& errorMessage) { ScreenManager::ShowError(errorMessage); }
 
 void OngoingMatchChecker::OnMatchOver() {
     if (MainMenuButtonHandler* buttons = _buttonHandler.Get()) buttons->SetAllButtonsInteractable(true);

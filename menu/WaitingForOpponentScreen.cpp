@@ -3,6 +3,7 @@
 #include "client/api/APIManager.h"
 #include "core/flow/LoadSceneManager.h"
 #include "core/screens/IMatchResultPopup.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/DataEvents.h"
 #include "core/state/LocalDataStorage.h"
@@ -130,7 +131,7 @@ void WaitingForOpponentScreen::SetUpTasks() {
 }
 
 engine::Routine WaitingForOpponentScreen::LoadBets() {
-    APIManager::OnError onError = [](const std::string& error) { MatchFlow::ShowError(error); };
+    APIManager::OnError onError = [](const std::string& error) { ScreenManager::ShowError(error); };
     engine::Task<void> bet = APIManager::GetBetDetail(MatchFlow::MatchUid(), nullptr, onError);
     co_await bet;
     engine::Task<void> user = APIManager::GetUserDetail(nullptr, onError);
@@ -183,7 +184,7 @@ engine::Routine WaitingForOpponentScreen::OpponentPickTimeout() {
     const std::shared_ptr<TimeData> time = co_await times;
     if (!time) co_return;
     for (int i = time->SelectAlienTimeout; i > 0; --i) co_await engine::WaitForSecondsRealtime(1.0);
-    APIManager::OnError onError = [](const std::string& error) { MatchFlow::ShowError(error); };
+    APIManager::OnError onError = [](const std::string& error) { ScreenManager::ShowError(error); };
     engine::Task<void> forward = APIManager::PostMatchesFwdRequest(
         MatchFlow::MatchUid(), MatchFlow::FwdState(LiveState()), nullptr, onError);
     co_await forward;
@@ -212,7 +213,7 @@ engine::Routine WaitingForOpponentScreen::FetchResult() {
     if (result) co_return;
     _leaving = true;
     ScreenEvents::OnGameScreenOpenedInvoke(vxc::GameScreenType::MainMenu);
-    MatchFlow::ShowError(failure->value_or(""));
+    ScreenManager::ShowError(failure->value_or(""));
     engine::Object::Destroy(&gameObject());
 }
 
@@ -244,7 +245,7 @@ void WaitingForOpponentScreen::Surrender() {
         WaitingForOpponentScreen* screen = self.Get();
         if (screen == nullptr) return;
         if (engine::Button* button = screen->_surrenderButton.Get()) button->SetInteractable(true);
-        MatchFlow::ShowError(error);
+        ScreenManager::ShowError(error);
     };
     engine::DropResult(APIManager::Surrender(MatchFlow::MatchUid(), onSuccess, onError));
 }

@@ -1,5 +1,6 @@
 #include "store/AmountPurchasePopup.h"
 
+#include "core/screens/ScreenManager.h"
 #include "store/SimpleWarningUI.h"
 #include "store/StoreUi.h"
 #include "store/TransactionHandlerHelper.h"
@@ -59,6 +60,6 @@ void AmountPurchasePopup::OnTransactionFailed(GlobalConstants::TransactionType t
     EndPayment();
 }
 
-void AmountPurchasePopup::OnError(const std::string& errorMessage) { StoreUi::ShowError(errorMessage); }
+void AmountPurchasePopup::OnError(const std::string& errorMessage) { ScreenManager::ShowError(errorMessage); }
 
 }  // namespace vxc

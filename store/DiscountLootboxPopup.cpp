@@ -13,6 +13,7 @@
 #include "core/audio/SoundPlayer.h"
 #include "core/bridge/PlatformBridgeManager.h"
 #include "core/common/StringUtils.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/LocalDataStorage.h"
 #include "core/state/TransactionEvents.h"
@@ -280,7 +281,7 @@ void DiscountLootboxPopup::SetPriceText(const std::string& text) {
     if (_lootboxPrice) _lootboxPrice->SetText(text);
 }
 
-void DiscountLootboxPopup::OnError(const std::string& message) { StoreUi::ShowError(message); }
+void DiscountLootboxPopup::OnError(const std::string& message) { ScreenManager::ShowError(message); }
 
 // ------------------------------------------------------------------ confirming
 

@@ -5,6 +5,7 @@
 
 #include "client/api/APIManager.h"
 #include "core/screens/LootboxRewardPopup.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "engine/Geometry.h"
 #include "engine/Templates.h"
@@ -79,7 +80,7 @@ void LuckyWheelScreen::SetCoinsSpin() {
 
 void LuckyWheelScreen::OnError(const std::string& errorMessage) {
     if (_spinButton) _spinButton->SetInteractable(true);
-    StoreUi::ShowError(errorMessage);
+    ScreenManager::ShowError(errorMessage);
 }
 
 std::function<void(const std::string&)> LuckyWheelScreen::ErrorHandler() {

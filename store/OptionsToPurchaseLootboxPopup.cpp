@@ -1,6 +1,7 @@
 #include "store/OptionsToPurchaseLootboxPopup.h"
 
 #include "core/common/StringUtils.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "engine/Log.h"
 #include "engine/Templates.h"
@@ -78,11 +79,11 @@ std::optional<ActiveDiscountItem> OptionsToPurchaseLootboxPopup::GetItem(
 }
 
 void OptionsToPurchaseLootboxPopup::OnErrorEstimate(const std::string& message) {
-    StoreUi::ShowError(message);
+    ScreenManager::ShowError(message);
 }
 
 void OptionsToPurchaseLootboxPopup::OnErrorActiveList(const std::string& message) {
-    StoreUi::ShowError(message);
+    ScreenManager::ShowError(message);
 }
 
 void OptionsToPurchaseLootboxPopup::RegisterTemplate() {

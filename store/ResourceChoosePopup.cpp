@@ -3,6 +3,7 @@
 #include "client/api/APIManager.h"
 #include "core/bridge/PlatformBridgeManager.h"
 #include "core/common/StringUtils.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/LocalDataStorage.h"
 #include "core/state/ScreenEvents.h"
@@ -47,7 +48,7 @@ engine::Routine ResourceChoosePopup::StartRoutine() {
     TransactionPlatform* platform = StoreUi::Platform();
     if (!platform) co_return;
     engine::Task<std::shared_ptr<PriceResponse>> price = platform->GetLuckyWheelPrice(
-        nullptr, [](const std::string& message) { StoreUi::ShowError(message); });
+        nullptr, [](const std::string& message) { ScreenManager::ShowError(message); });
     _priceResponse = co_await price;
     if (!_priceResponse) co_return;
     WritePrice();
@@ -63,7 +64,7 @@ engine::Routine ResourceChoosePopup::DelayedStaking() {
         co_await AddressRoutine();
     }
     engine::Task<std::shared_ptr<CreateInvestmentResponse>> investment = APIManager::CreateInvestment(
-        _userAddress, nullptr, [](const std::string& message) { StoreUi::ShowError(message); });
+        _userAddress, nullptr, [](const std::string& message) { ScreenManager::ShowError(message); });
     _createInvestmentResponse = co_await investment;
     if (!_createInvestmentResponse) co_return;
     PlatformBridge* bridge = PlatformBridgeManager::Instance();
@@ -104,7 +105,7 @@ engine::Routine ResourceChoosePopup::AddressRoutine() {
     co_await engine::WaitUntil([this] { return !_userAddress.empty(); });
     engine::Task<std::shared_ptr<DiscountPtsAvailableResponse>> points =
         APIManager::CheckWheelAvailablePoints(
-            _userAddress, nullptr, [](const std::string& message) { StoreUi::ShowError(message); });
+            _userAddress, nullptr, [](const std::string& message) { ScreenManager::ShowError(message); });
     co_await points;
     if (_priceResponse) WritePrice();
 }
@@ -125,7 +126,7 @@ void ResourceChoosePopup::OnMobileSuccess() {
     Close();
 }
 
-void ResourceChoosePopup::OnError(const std::string& errorMessage) { StoreUi::ShowError(errorMessage); }
+void ResourceChoosePopup::OnError(const std::string& errorMessage) { ScreenManager::ShowError(errorMessage); }
 
 void ResourceChoosePopup::RegisterTemplate() {
     engine::Templates::Register(TEMPLATE_NAME, [](engine::GameObject& holder) -> engine::GameObject& {

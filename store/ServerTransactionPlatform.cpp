@@ -3,10 +3,10 @@
 #include <exception>
 #include <memory>
 
+#include "core/screens/ScreenManager.h"
 #include "core/state/LocalDataStorage.h"
 #include "core/state/TransactionEvents.h"
 #include "engine/Log.h"
-#include "store/StoreUi.h"
 
 namespace vxc {
 
@@ -27,14 +27,12 @@ engine::Task<void> ServerTransactionPlatform::RefreshUserDetails() {
                     player->GetPlayerOnboardData()->UpdateCoins(reply->Coins);
                 self->InvokeSuccessfulStoreTransactionEvent();
             },
-            [](const std::string& message) { ShowError(message); });
+            [](const std::string& message) { ScreenManager::ShowError(message); });
         co_await details;
     } catch (const std::exception& error) {
         engine::Debug::LogError(std::string(LOG_PREFIX) + "RefreshUserDetails: " + error.what());
     }
 }
-
-void ServerTransactionPlatform::ShowError(const std::string& message) { StoreUi::ShowError(message); }
 
 // ------------------------------------------------------------------ coin payments
 
@@ -55,7 +53,7 @@ void ServerTransactionPlatform::OnTransactionSuccess(TransactionType type) {
 
 void ServerTransactionPlatform::OnTransactionError(TransactionType type, const std::string& message) {
     TransactionEvents::OnTransactionFailedInvoke(type);
-    ShowError(message);
+    ScreenManager::ShowError(message);
 }
 
 // ------------------------------------------------------------------ prices

@@ -42,8 +42,6 @@ protected:
     std::function<void(const std::string&)> ErrorHandler(TransactionType type);
     void OnTransactionSuccess(TransactionType type);
     void OnTransactionError(TransactionType type, const std::string& message);
-
-    static void ShowError(const std::string& message);
 };
 
 }  // namespace vxc

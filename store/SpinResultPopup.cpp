@@ -2,6 +2,7 @@
 
 #include "client/api/APIManager.h"
 #include "core/screens/LootboxRewardPopup.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "engine/Log.h"
 #include "engine/Templates.h"
@@ -35,7 +36,7 @@ engine::Task<void> SpinResultPopup::Init(bool won, const WheelSpinResponse& resp
     if (_lostSection) _lostSection->SetActive(!won);
     // The spin may have moved the daily tasks on. Not bound to the popup: it only stores records.
     engine::Task<std::shared_ptr<DailyTaskData>> tasks =
-        APIManager::GetDailyTasks(nullptr, StoreUi::ShowError);
+        APIManager::GetDailyTasks(nullptr, ScreenManager::ShowError);
     co_await tasks;
 }
 

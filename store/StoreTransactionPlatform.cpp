@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "core/screens/ScreenManager.h"
 #include "engine/Log.h"
 #include "platform/purchasing/ConfigurationBuilder.h"
 #include "platform/purchasing/OnlineServices.h"
@@ -88,12 +89,12 @@ void StoreTransactionPlatform::OnReceiptConfirmed(const Product& product) {
 
 void StoreTransactionPlatform::OnReceiptRefused(const std::string& message) {
     InvokeStorePurchaseEndEvent();
-    ShowError(message);
+    ScreenManager::ShowError(message);
 }
 
 void StoreTransactionPlatform::OnReceiptUnreadable() {
     InvokeStorePurchaseEndEvent();
-    ShowError(ERROR_RECEIPT_UNREADABLE);
+    ScreenManager::ShowError(ERROR_RECEIPT_UNREADABLE);
 }
 
 // ------------------------------------------------------------------ coin payments
@@ -164,7 +165,8 @@ void StoreTransactionPlatform::PurchaseLuckyWheelSpin(std::function<void(const s
     auto self = std::static_pointer_cast<StoreTransactionPlatform>(shared_from_this());
     APIManager::PurchaseLuckyWheelSpinWithCoins(
         TransactionTypeConverter::WireText(std::string(TX_TYPE_LUCKY_WHEEL_SPIN)),
-        [self] { self->RefreshUserDetails(); }, [](const std::string& message) { ShowError(message); });
+        [self] { self->RefreshUserDetails(); },
+        [](const std::string& message) { ScreenManager::ShowError(message); });
 }
 
 // ------------------------------------------------------------------ prices

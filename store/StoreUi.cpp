@@ -6,18 +6,12 @@
 #include <array>
 
 #include "core/assets/IconStorage.h"
-#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/LocalDataStorage.h"
 #include "engine/Templates.h"
 #include "store/TransactionManager.h"
 
 namespace vxc {
-
-void StoreUi::ShowError(const std::string& message) {
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, message);
-}
 
 std::string StoreUi::Icon(const std::string& key) {
     IconStorage* icons = IconStorage::Instance();

@@ -1,7 +1,6 @@
 #pragma once
-// What the shop's screens and popups share: the error popup, icons, the lootbox name of a title,
-// price texts, the player's coins and seasonal XP, and making a template under a parent. Main
-// thread only.
+// What the shop's screens and popups share: icons, the lootbox name of a title, price texts, the
+// player's coins and seasonal XP, and making a template under a parent. Main thread only.
 
 #include <optional>
 #include <string>
@@ -19,7 +18,6 @@ public:
 
     static constexpr char GLIMB_SUFFIX[] = "$ GLIMB";
 
-    static void ShowError(const std::string& message);
     // The sprite name of the icon under that key ("" when there is none).
     static std::string Icon(const std::string& key);
     // The title without any "Lootbox " (exact match), in upper case.

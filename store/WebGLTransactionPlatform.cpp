@@ -4,6 +4,7 @@
 
 #include "client/api/APIManager.h"
 #include "core/bridge/PlatformBridgeManager.h"
+#include "core/screens/ScreenManager.h"
 #include "core/state/TransactionEvents.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -168,7 +169,7 @@ void WebGLTransactionPlatform::StopOperation() {
 
 void WebGLTransactionPlatform::Fail(TransactionType type, const std::optional<std::string>& message) {
     EndOperation();
-    if (message) ShowError(*message);
+    if (message) ScreenManager::ShowError(*message);
     TransactionEvents::OnTransactionFailedInvoke(type);
 }
 
@@ -204,7 +205,7 @@ bool WebGLTransactionPlatform::MayStart(TransactionType type) {
         refusal = ERROR_WALLET_UNAVAILABLE;
     }
     if (!refusal) return true;
-    ShowError(refusal);
+    ScreenManager::ShowError(refusal);
     TransactionEvents::OnTransactionFailedInvoke(type);
     return false;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "collection/common/CollectionUi.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/timers/TimerManager.h"
 #include "engine/Templates.h"
@@ -125,7 +126,7 @@ void AlienHealingPopup::OnGetAlienRevivePriceSuccess(const std::shared_ptr<Dynam
 void AlienHealingPopup::OnGetAlienRevivePriceError(const std::string& message) {
     _priceFailed = true;
     if (_buyButton) _buyButton->SetInteractable(false);
-    CollectionUi::ShowError(message);
+    ScreenManager::ShowError(message);
 }
 
 engine::Task<void> AlienHealingPopup::IncreaseTime() {

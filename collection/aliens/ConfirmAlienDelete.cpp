@@ -2,6 +2,7 @@
 
 #include "client/api/APIManager.h"
 #include "collection/common/CollectionUi.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/LocalDataStorage.h"
 
@@ -44,7 +45,7 @@ engine::Task<void> ConfirmAlienDelete::DeleteAlien() {
         if (self) {
             self->OnDeleteAlienError(message);
         } else {
-            CollectionUi::ShowError(message);
+            ScreenManager::ShowError(message);
         }
     };
     engine::Task<void> deletion = APIManager::DeleteAlien(_alien.AlienUID, onSuccess, onError);
@@ -55,7 +56,7 @@ void ConfirmAlienDelete::OnDeleteAlienSuccess() { OnAlienDeleted.Invoke(); }
 
 void ConfirmAlienDelete::OnDeleteAlienError(const std::string& message) {
     SetButtons(true);
-    CollectionUi::ShowError(message);
+    ScreenManager::ShowError(message);
 }
 
 ConfirmAlienDelete& ConfirmAlienDelete::Build(engine::GameObject& popupRoot) {

@@ -6,7 +6,6 @@
 
 #include "core/assets/IconStorage.h"
 #include "core/common/Helpers.h"
-#include "core/screens/ScreenManager.h"
 
 namespace vxc {
 
@@ -19,11 +18,6 @@ std::string CollectionUi::IconName(std::string_view key, SpriteSize size) {
 std::string CollectionUi::Rgb(const engine::Color& color) { return Helpers::ToHexString(color).substr(0, 6); }
 
 std::string CollectionUi::Rgba(const engine::Color& color) { return Helpers::ToHexString(color); }
-
-void CollectionUi::ShowError(const std::string& message) {
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, message);
-}
 
 std::string CollectionUi::FormatFloat(float value) {
     // Shortest text that reads back as the same float.

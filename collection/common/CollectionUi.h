@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers the collection screens share: icon lookups, colour tags, the error popup and the
-// number forms the captions use. Main thread only.
+// Small helpers the collection screens share: icon lookups, colour tags and the number forms the
+// captions use. Main thread only.
 
 #include <string>
 #include <string_view>
@@ -21,8 +21,6 @@ public:
     static std::string Rgb(const engine::Color& color);
     // Eight digits RRGGBBAA.
     static std::string Rgba(const engine::Color& color);
-    // Shows the message in the Error popup.
-    static void ShowError(const std::string& message);
     // The shortest general form of a float ("5", "2.5", "12.25").
     static std::string FormatFloat(float value);
     // A whole number made only of an optional sign and digits; anything else gives false.

@@ -4,6 +4,7 @@
 #include "collection/common/CollectionUi.h"
 #include "core/common/GlobalConstants.h"
 #include "core/common/TimeUtils.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/LocalDataStorage.h"
 #include "core/state/ScreenEvents.h"
@@ -37,7 +38,7 @@ engine::Task<void> EggHatchPopup::StartIncubation() {
     };
     auto onError = [self](const std::string& message) {
         if (self && self->_startIncubatingButton) self->_startIncubatingButton->SetInteractable(true);
-        CollectionUi::ShowError(message);
+        ScreenManager::ShowError(message);
     };
     engine::Task<void> start = engine::DropResult(APIManager::StartIncubating(_egg.UID, onSuccess, onError));
     co_await start.BoundTo(Lifetime());

@@ -3,6 +3,7 @@
 #include "client/api/APIManager.h"
 #include "collection/common/CollectionUi.h"
 #include "core/common/GlobalConstants.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "engine/Templates.h"
 #include "engine/Transform.h"
@@ -47,7 +48,7 @@ engine::Task<void> EggHatchedPopup::AddToAliens() {
     engine::Ref<EggHatchedPopup> self(this);
     auto onError = [self](const std::string& message) {
         if (self && self->_button) self->_button->SetInteractable(true);
-        CollectionUi::ShowError(message);
+        ScreenManager::ShowError(message);
     };
     engine::Task<void> aliens = APIManager::FetchAliens(nullptr, onError);
     co_await aliens.BoundTo(Lifetime());
@@ -66,7 +67,7 @@ engine::Task<void> EggHatchedPopup::Continue() {
     engine::Ref<EggHatchedPopup> self(this);
     auto onError = [self](const std::string& message) {
         if (self && self->_button) self->_button->SetInteractable(true);
-        CollectionUi::ShowError(message);
+        ScreenManager::ShowError(message);
     };
     engine::Task<void> eggs = APIManager::FetchEggs(nullptr, onError);
     co_await eggs.BoundTo(Lifetime());

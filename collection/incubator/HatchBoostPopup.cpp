@@ -6,6 +6,7 @@
 #include "client/api/APIManager.h"
 #include "collection/common/AlienNames.h"
 #include "collection/common/CollectionUi.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/LocalDataStorage.h"
 #include "core/timers/TimerManager.h"
@@ -176,7 +177,7 @@ void HatchBoostPopup::OnGetEggTimePriceSuccess(const std::shared_ptr<DynamicTime
 void HatchBoostPopup::OnGetEggTimePriceError(const std::string& message) {
     _timePriceFailed = true;
     if (_buyTimeButton) _buyTimeButton->SetInteractable(false);
-    CollectionUi::ShowError(message);
+    ScreenManager::ShowError(message);
 }
 
 void HatchBoostPopup::OnGetEggChancePriceError(const std::string& message) {
@@ -184,7 +185,7 @@ void HatchBoostPopup::OnGetEggChancePriceError(const std::string& message) {
     if (_increaseHatchChanceButton) _increaseHatchChanceButton->SetInteractable(false);
     if (_decreaseHatchChanceButton) _decreaseHatchChanceButton->SetInteractable(false);
     if (_buyHatchChanceButton) _buyHatchChanceButton->SetInteractable(false);
-    CollectionUi::ShowError(message);
+    ScreenManager::ShowError(message);
 }
 
 engine::Task<std::shared_ptr<DynamicTimePriceResponse>> HatchBoostPopup::RequestTimePrice(
@@ -291,7 +292,7 @@ engine::Task<void> HatchBoostPopup::RefreshAfterChanceBoost() {
     auto fetched = std::make_shared<bool>(false);
     engine::Task<void> fetch =
         APIManager::FetchEggs([fetched](const std::shared_ptr<EggData>&) { *fetched = true; },
-                              [](const std::string& message) { CollectionUi::ShowError(message); });
+                              [](const std::string& message) { ScreenManager::ShowError(message); });
     co_await fetch.BoundTo(Lifetime());
     if (!*fetched) co_return;
     LocalDataStorage* storage = LocalDataStorage::Instance();

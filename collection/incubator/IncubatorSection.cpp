@@ -5,6 +5,7 @@
 #include "collection/incubator/EggHatchedPopup.h"
 #include "collection/incubator/HatchBoostPopup.h"
 #include "collection/incubator/PurchaseSlotPopup.h"
+#include "core/screens/ScreenManager.h"
 #include "core/state/DataEvents.h"
 #include "core/state/LocalDataStorage.h"
 #include "engine/Templates.h"
@@ -160,7 +161,7 @@ engine::Task<void> IncubatorSection::OnEggClaim(Egg egg) {
             engine::Templates::Instantiate(self->_eggHatchedPopup, self->PopupParent());
         if (auto* popup = object ? object->GetComponent<EggHatchedPopup>() : nullptr) popup->Init(*claimed);
     };
-    auto onError = [](const std::string& message) { CollectionUi::ShowError(message); };
+    auto onError = [](const std::string& message) { ScreenManager::ShowError(message); };
     engine::Task<void> claim = engine::DropResult(APIManager::ClaimHatchedEgg(egg.UID, onSuccess, onError));
     co_await claim.BoundTo(Lifetime());
 }

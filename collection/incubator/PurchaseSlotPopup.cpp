@@ -4,6 +4,7 @@
 
 #include "client/api/APIManager.h"
 #include "collection/common/CollectionUi.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "engine/Templates.h"
 #include "store/TransactionHandlerHelper.h"
@@ -33,7 +34,7 @@ engine::Task<void> PurchaseSlotPopup::SetBuyBtnText() {
         [self](const std::shared_ptr<PriceResponse>& reply) {
             if (self) self->OnGetIncubatorSlotPriceSuccess(reply);
         },
-        [](const std::string& message) { CollectionUi::ShowError(message); });
+        [](const std::string& message) { ScreenManager::ShowError(message); });
     _priceResponse = co_await price.BoundTo(Lifetime());
 }
 
@@ -65,7 +66,7 @@ void PurchaseSlotPopup::OnTransactionFailed(TX transactionType) {
 
 engine::Routine PurchaseSlotPopup::CloseAfterEggRefetch() {
     engine::Task<void> fetch =
-        APIManager::FetchEggs(nullptr, [](const std::string& message) { CollectionUi::ShowError(message); });
+        APIManager::FetchEggs(nullptr, [](const std::string& message) { ScreenManager::ShowError(message); });
     engine::WaitUntil done([fetch] { return fetch.IsDone(); });
     co_await done;
     if (!fetch.IsFaulted()) Close();

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "client/api/APIManager.h"
-#include "collection/common/CollectionUi.h"
 #include "collection/leaderboard/LeaderboardPosition.h"
 #include "collection/leaderboard/LeaderboardReward.h"
 #include "collection/leaderboard/LeaderboardScreen.h"
 #include "core/common/TimeUtils.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/LocalDataStorage.h"
 #include "core/state/ScreenEvents.h"
@@ -26,7 +26,7 @@ engine::Task<bool> BattleArenaLeaderboardScreen::FetchLeaderboardData(int page, 
                                                                       std::string next) {
     auto fetched = std::make_shared<bool>(false);
     auto onSuccess = [fetched](const std::shared_ptr<LeaderboardData>&) { *fetched = true; };
-    auto onError = [](const std::string& message) { CollectionUi::ShowError(message); };
+    auto onError = [](const std::string& message) { ScreenManager::ShowError(message); };
     engine::Task<void> fetch =
         APIManager::GetBattleArenaLeaderboard(page, pageSize, std::move(next), onSuccess, onError);
     co_await fetch.BoundTo(Lifetime());

@@ -1,7 +1,7 @@
 #include "collection/leaderboard/BattleArenaRewardScreen.h"
 
 #include "client/api/APIManager.h"
-#include "collection/common/CollectionUi.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "engine/Templates.h"
 
@@ -47,7 +47,7 @@ engine::Task<void> BattleArenaRewardScreen::Continue() {
     auto onSuccess = [acknowledged] { *acknowledged = true; };
     auto onError = [self](const std::string& message) {
         if (self) self->SetButtons(true);
-        CollectionUi::ShowError(message);
+        ScreenManager::ShowError(message);
     };
     engine::Task<void> ack = APIManager::AckBattleArenaReward(_arenaUID, onSuccess, onError);
     co_await ack.BoundTo(Lifetime());

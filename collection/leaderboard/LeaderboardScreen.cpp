@@ -1,9 +1,9 @@
 #include "collection/leaderboard/LeaderboardScreen.h"
 
 #include "client/api/APIManager.h"
-#include "collection/common/CollectionUi.h"
 #include "collection/leaderboard/BattleArenaLeaderboardScreen.h"
 #include "collection/leaderboard/LeaderboardPosition.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/LocalDataStorage.h"
 #include "core/timers/TimerManager.h"
@@ -14,7 +14,7 @@ namespace vxc {
 engine::Task<bool> LeaderboardScreen::FetchLeaderboardData(int page, int pageSize, std::string next) {
     auto fetched = std::make_shared<bool>(false);
     auto onSuccess = [fetched](const std::shared_ptr<LeaderboardData>&) { *fetched = true; };
-    auto onError = [](const std::string& message) { CollectionUi::ShowError(message); };
+    auto onError = [](const std::string& message) { ScreenManager::ShowError(message); };
     engine::Task<void> fetch =
         engine::DropResult(APIManager::GetLeaderboard(page, pageSize, std::move(next), onSuccess, onError));
     co_await fetch.BoundTo(Lifetime());

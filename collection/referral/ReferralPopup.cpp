@@ -4,6 +4,7 @@
 #include "collection/common/CollectionUi.h"
 #include "core/assets/VXCSettings.h"
 #include "core/bridge/PlatformBridgeManager.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/TransactionEvents.h"
 #include "engine/Log.h"
@@ -122,7 +123,7 @@ engine::Task<void> ReferralPopup::OnClick_GenerateCode() {
     };
     auto onError = [self](const std::string& message) {
         if (self && self->_obtainButton) self->_obtainButton->SetInteractable(true);
-        CollectionUi::ShowError(message);
+        ScreenManager::ShowError(message);
     };
     engine::Task<void> request =
         engine::DropResult(APIManager::PatchReferralCode(_userAddress, onSuccess, onError));

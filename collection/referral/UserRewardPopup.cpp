@@ -1,8 +1,8 @@
 #include "collection/referral/UserRewardPopup.h"
 
 #include "client/api/APIManager.h"
-#include "collection/common/CollectionUi.h"
 #include "core/bridge/PlatformBridgeManager.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/LocalDataStorage.h"
 #include "engine/Templates.h"
@@ -90,7 +90,7 @@ engine::Task<void> UserRewardPopup::Claim() {
     };
     auto onError = [self, setButtons](const std::string& message) {
         setButtons(self, true);
-        CollectionUi::ShowError(message);
+        ScreenManager::ShowError(message);
     };
     engine::Task<void> claim = APIManager::ClaimUserReward(_walletAddress, _signature, onSuccess, onError);
     co_await claim.BoundTo(Lifetime());
@@ -113,7 +113,7 @@ engine::Task<void> UserRewardPopup::Skip() {
     };
     auto onError = [self, setButtons](const std::string& message) {
         setButtons(self, true);
-        CollectionUi::ShowError(message);
+        ScreenManager::ShowError(message);
     };
     engine::Task<void> decline = APIManager::DeclineUserReward(onSuccess, onError);
     co_await decline.BoundTo(Lifetime());

@@ -3,6 +3,7 @@
 #include "client/api/APIManager.h"
 #include "collection/common/CollectionUi.h"
 #include "core/records/PlayerOnboardData.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/LocalDataStorage.h"
 #include "engine/Templates.h"
@@ -27,7 +28,7 @@ engine::Task<void> SeasonPassScreen::LoadPrice() {
                                                   self->_seasonPassPurchaseButton->SetInteractable(false);
                                               }
                                           }
-                                          CollectionUi::ShowError(message);
+                                          ScreenManager::ShowError(message);
                                       });
         _priceResponse = co_await price.BoundTo(Lifetime());
     }
@@ -106,7 +107,7 @@ void SeasonPassScreen::OnTransactionFailed(TX transactionType) {
 }
 
 engine::Task<void> SeasonPassScreen::RefreshAfterPurchase() {
-    auto onError = [](const std::string& message) { CollectionUi::ShowError(message); };
+    auto onError = [](const std::string& message) { ScreenManager::ShowError(message); };
     engine::Task<void> aliens = APIManager::FetchAliens(nullptr, onError);
     co_await aliens.BoundTo(Lifetime());
     engine::Task<void> eggs = APIManager::FetchEggs(nullptr, onError);

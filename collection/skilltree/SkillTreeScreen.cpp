@@ -69,7 +69,7 @@ engine::Task<void> SkillTreeScreen::Init(OwnedAlien alien) {
     auto onSuccess = [self](const std::shared_ptr<SkillTreeResponse>& response) {
         if (self && response) self->OnGetSkillTreeSuccess(*response);
     };
-    auto onError = [](const std::string& message) { CollectionUi::ShowError(message); };
+    auto onError = [](const std::string& message) { ScreenManager::ShowError(message); };
     auto request = APIManager::GetSkillTree(_alien.AlienUID, onSuccess, onError);
     std::shared_ptr<SkillTreeResponse> response = co_await request.BoundTo(Lifetime());
     if (response) _skillTreeResponse = *response;
@@ -167,7 +167,7 @@ engine::Task<void> SkillTreeScreen::OnSkillBought(std::string boonUid) {
     // One purchase at a time: the tree stops listening until it is loaded again.
     UnsubscribeBoons();
     auto bought = std::make_shared<bool>(false);
-    auto onError = [](const std::string& message) { CollectionUi::ShowError(message); };
+    auto onError = [](const std::string& message) { ScreenManager::ShowError(message); };
     engine::Task<void> buy = APIManager::BuySkill(
         _alien.AlienUID, boonUid, [bought] { *bought = true; }, onError);
     co_await buy.BoundTo(Lifetime());

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "client/api/APIManager.h"
-#include "collection/common/CollectionUi.h"
 #include "collection/skilltree/SkillTreeScreen.h"
 #include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
@@ -125,7 +124,7 @@ engine::Task<void> TransmuteScreen::Confirm() {
     _transmuting = true;
     Refresh();
     auto transmuted = std::make_shared<bool>(false);
-    auto onError = [](const std::string& message) { CollectionUi::ShowError(message); };
+    auto onError = [](const std::string& message) { ScreenManager::ShowError(message); };
     engine::Task<void> transmute = APIManager::TransmuteAliens(
         _alien.AlienUID, _selectedAliens, [transmuted] { *transmuted = true; }, onError);
     co_await transmute.BoundTo(Lifetime());

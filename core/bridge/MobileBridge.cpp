@@ -77,8 +77,7 @@ void MobileBridge::OnTwitterInitReply(const std::optional<std::string>& redirect
 
 void MobileBridge::ShowError(const std::string& message) {
     engine::Debug::LogWarning(std::string(LOG_TWITTER_ERROR) + message);
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, message);
+    ScreenManager::ShowError(message);
 }
 
 void MobileBridge::RequestLoginWithTelegram() {

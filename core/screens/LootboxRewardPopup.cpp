@@ -10,19 +10,14 @@
 namespace vxc {
 
 namespace {
-void ShowError(const std::string& message) {
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, message);
-}
-
 // Not bound to the popup: it runs on after the popup is gone.
 engine::Task<void> RefreshEggsAndProfile() {
     if (ServerCallHooks::FetchEggs) {
-        engine::Task<void> eggs = ServerCallHooks::FetchEggs(ShowError);
+        engine::Task<void> eggs = ServerCallHooks::FetchEggs(ScreenManager::ShowError);
         co_await eggs;
     }
     if (ServerCallHooks::GetProfile) {
-        engine::Task<void> profile = ServerCallHooks::GetProfile(ShowError);
+        engine::Task<void> profile = ServerCallHooks::GetProfile(ScreenManager::ShowError);
         co_await profile;
     }
 }

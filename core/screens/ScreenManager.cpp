@@ -130,6 +130,10 @@ ErrorPopup* ScreenManager::ShowPopup(PopupType popupType, const std::string& mes
     return popup;
 }
 
+void ScreenManager::ShowError(const std::string& message) {
+    if (ScreenManager* screens = Instance()) screens->ShowPopup(PopupType::Error, message);
+}
+
 std::string ScreenManager::PopupText(PopupType popupType, const std::string& message) const {
     switch (popupType) {
         case PopupType::Connectivity:

@@ -12,9 +12,10 @@
 // - Dates are shown in the device's culture, en-US, at the device's local offset
 //   (engine::DeviceClock), never the TZ environment.
 // - The reward popups: each call waits, checking once per frame, until ActiveGameScreen is the
-//   main menu (a screen of GameScreenType MainMenu); then it creates its popup under the first canvas controller found (nothing
-//   when there is none at that moment) and calls its Init. Several waiting rewards open in the
-//   same frame, one above the other. A waiting reward never gives up while the manager lives.
+//   main menu (a screen of GameScreenType MainMenu); then it creates its popup under the first
+//   canvas controller found (nothing when there is none at that moment) and calls its Init. Several
+//   waiting rewards open in the same frame, one above the other. A waiting reward never gives up
+//   while the manager lives.
 
 #include <cstdint>
 #include <string>
@@ -98,6 +99,8 @@ public:
     //     Start as above (nothing when missing) and Duration as a whole number.
     // The times are coloured with the time colour as RRGGBB (channels rounded, alpha dropped).
     ErrorPopup* ShowPopup(PopupType popupType, const std::string& message = "");
+    // The Error popup with the message, when a screen manager is up; none otherwise.
+    static void ShowError(const std::string& message);
 
     // Queue a reward popup until the main menu is in front (see the top of this file).
     void ShowShopRewardPopup(const ShopReward& rewards);

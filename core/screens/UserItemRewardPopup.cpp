@@ -10,19 +10,14 @@
 namespace vxc {
 
 namespace {
-void ShowError(const std::string& message) {
-    if (ScreenManager* screens = ScreenManager::Instance())
-        screens->ShowPopup(ScreenManager::PopupType::Error, message);
-}
-
 // Takes the uid by value: the popup may be gone before the server answers.
 engine::Task<void> AcknowledgeThenRefresh(std::string uid) {
     if (ServerCallHooks::AckShopUserItems) {
-        engine::Task<void> ack = ServerCallHooks::AckShopUserItems(std::move(uid), ShowError);
+        engine::Task<void> ack = ServerCallHooks::AckShopUserItems(std::move(uid), ScreenManager::ShowError);
         co_await ack;
     }
     if (ServerCallHooks::GetProfile) {
-        engine::Task<void> profile = ServerCallHooks::GetProfile(ShowError);
+        engine::Task<void> profile = ServerCallHooks::GetProfile(ScreenManager::ShowError);
         co_await profile;
     }
 }

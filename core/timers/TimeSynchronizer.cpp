@@ -98,9 +98,7 @@ void TimeSynchronizer::OnGetTimerVariablesSuccess(const std::shared_ptr<vxc::Tim
 }
 
 void TimeSynchronizer::OnGetTimerVariablesError(const std::string& errorMessage) {
-    if (ScreenManager* screens = ScreenManager::Instance()) {
-        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
-    }
+    ScreenManager::ShowError(errorMessage);
 }
 
 }  // namespace vxc

@@ -263,11 +263,7 @@ bool TimerManager::RemoveTimerById(TimerType timerType, const std::string& id) {
     return true;
 }
 
-void TimerManager::OnError(const std::string& errorMessage) {
-    if (ScreenManager* screens = ScreenManager::Instance()) {
-        screens->ShowPopup(ScreenManager::PopupType::Error, errorMessage);
-    }
-}
+void TimerManager::OnError(const std::string& errorMessage) { ScreenManager::ShowError(errorMessage); }
 
 engine::Task<void> TimerManager::OnTimerEnded(TimerType timerType, std::string instanceId) {
     const engine::Ref<TimerManager> self(this);

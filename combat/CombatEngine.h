@@ -187,6 +187,8 @@ private:
     void OnActionSuccess();
     void OnDefenseActionSuccess();
     void OnActionError(const std::string& errorMessage);
+    // The error of a request sent in turn number `turn`.
+    void OnActionError(const std::string& errorMessage, unsigned turn);
     void OnFWDSuccess() {}
     void OnFWDError(const std::string& errorMessage);
     void StartTurnTime();
@@ -254,7 +256,11 @@ private:
     // The animation of the action being shown, on the controller.
     engine::RoutineHandle _animationPlayback;
     bool _turnOpen = false;
+    // Counts the turns opened, so a reply knows whether its turn is still the open one.
+    unsigned _turnNumber = 0;
+    // A defence the server took this turn; one sent and not answered yet.
     bool _defenseSentThisTurn = false;
+    bool _defenseInFlight = false;
     bool _matchEnded = false;
     // The live end whose winner the fetched result tells (Default_Loss).
     bool _endFromResult = false;

@@ -249,6 +249,7 @@ void CombatEngine::OpenTurn() {
     ++_turnNumber;
     _defenseSentThisTurn = false;
     _defenseInFlight = false;
+    _attackSentThisTurn = false;
     CheckForAFK();
     StartTurnTime();
     HideArrowImages();
@@ -535,12 +536,15 @@ engine::Task<void> CombatEngine::Attack(Action action) {
     _opponentHadDefense = _matchData->PendingDefenseOpponent;
     engine::Ref<CombatEngine> self(this);
     const unsigned turn = _turnNumber;
+    _attackSentThisTurn = true;
     // Named, not temporaries of the co_await: GCC 12 destroys those twice.
     auto onSuccess = [self] {
         if (self) self->OnActionSuccess();
     };
     auto onError = [self, turn](const std::string& error) {
-        if (self) self->OnActionError(error, turn);
+        if (!self) return;
+        if (turn == self->_turnNumber) self->_attackSentThisTurn = false;
+        self->OnActionError(error, turn);
     };
     co_await APIManager::PostCombatActionRequest(MatchId(), action, std::move(onSuccess), std::move(onError));
 }
@@ -605,13 +609,12 @@ void CombatEngine::OnDefenseActionSuccess() {
                                          _challengerHadDefense, _opponentHadDefense, _matchData);
 }
 
-void CombatEngine::OnActionError(const std::string& errorMessage) { OnActionError(errorMessage, _turnNumber); }
-
 void CombatEngine::OnActionError(const std::string& errorMessage, unsigned turn) {
     // The player may try again within the turn the request was made in; once that turn has
-    // closed, the buttons stay as its end left them. A defence the server took (or one still on
-    // its way) stays off, and a button under its cooldown lock keeps its cover.
-    if (!_turnOpen || turn != _turnNumber) {
+    // closed, or an attack of it is on its way or taken, the buttons stay as they are. A defence
+    // the server took (or one still on its way) stays off, and a button under its cooldown lock
+    // keeps its cover.
+    if (!_turnOpen || turn != _turnNumber || _attackSentThisTurn) {
         ScreenManager::ShowError(errorMessage);
         return;
     }

@@ -186,8 +186,7 @@ private:
     engine::Task<void> Attack(GlobalConstants::CombatActionType action);
     void OnActionSuccess();
     void OnDefenseActionSuccess();
-    void OnActionError(const std::string& errorMessage);
-    // The error of a request sent in turn number `turn`.
+    // The error of an action request sent in turn number `turn`.
     void OnActionError(const std::string& errorMessage, unsigned turn);
     void OnFWDSuccess() {}
     void OnFWDError(const std::string& errorMessage);
@@ -261,6 +260,8 @@ private:
     // A defence the server took this turn; one sent and not answered yet.
     bool _defenseSentThisTurn = false;
     bool _defenseInFlight = false;
+    // An attack sent this turn and not refused: the turn's move is made.
+    bool _attackSentThisTurn = false;
     bool _matchEnded = false;
     // The live end whose winner the fetched result tells (Default_Loss).
     bool _endFromResult = false;

@@ -183,6 +183,23 @@ TEST_F(CombatActionsTest, ADefenceThatWentThroughBlocksASecondOneInItsTurnOnly) 
     EXPECT_EQ(Bodies(), (std::vector<std::string>{R"({"attack":"defense"})", R"({"attack":"first"})"}));
 }
 
+TEST_F(CombatActionsTest, ALateDefenceRefusalAfterAnAttackWentOutGivesNothingBack) {
+    ScriptedReply late = Reply(400, R"({"detail":"no defence now"})");
+    late.delay = std::chrono::milliseconds(300);
+    _server.ScriptSequence("POST", ATTACK, {late, Reply(200, "{}")});
+    StartLive("alice", {{"state", "Challenger_Choose_Attack"}});
+    OpenTurn();
+    ASSERT_TRUE(UI::Click("Combat/Buttons/Defense"));
+    ASSERT_TRUE(WaitForMatchRequests(1));
+    ASSERT_TRUE(UI::Click("Combat/Buttons/AttackOne"));
+    ASSERT_TRUE(engine().RunUntil([&] { return !PopupTexts().empty(); }, 2000));
+    EXPECT_EQ(Bodies(), (std::vector<std::string>{R"({"attack":"defense"})", R"({"attack":"first"})"}));
+    // The turn's move is made: no second attack.
+    for (const char* button : {"AttackOne", "AttackTwo", "AttackSpecial", "Defense"}) {
+        EXPECT_FALSE(Enabled(button)) << button;
+    }
+}
+
 TEST_F(CombatActionsTest, AnErrorAfterTheTurnClosedLeavesTheButtonsOff) {
     // The refusal comes late: by then the server has moved on and the attack is being shown.
     ScriptedReply late = Reply(400, R"({"detail":"too late"})");

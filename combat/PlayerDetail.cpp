@@ -1,6 +1,9 @@
 #include "combat/PlayerDetail.h"
 
+#include <array>
 #include <cctype>
+#include <exception>
+#include <string>
 
 #include "combat/TutorialManager.h"
 #include "core/assets/AttackTypeIconStorage.h"

@@ -19,6 +19,8 @@
 // - The server's own endings (Opponent_Won, Challenger_Won, Default_Loss) end the match even
 //   with health left, once the action being shown has played; a turn or boon wait that meets
 //   one goes on to that end. The live end fetches the result once per scene (MatchResultFetch).
+// - A refused action gives the turn's buttons back only while that turn is open and no attack of
+//   it is on its way or taken; only a defence the server took blocks a second one.
 // - Waits until a state are tested once per frame; waits of seconds are real time unless they
 //   say game time.
 // Main thread only.

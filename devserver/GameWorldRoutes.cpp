@@ -573,7 +573,8 @@ std::vector<Route> GameWorld::Routes() {
     // ------------------------------------------------------------ prices and payments
     add("GET", "/transactions/price/alien-revive/" + id + "/", true, [this](Context& ctx) {
         const OwnedAlien& alien = FindAlien(Player(ctx.uid), ctx.params[0]);
-        return Ok(TimePriceReply(PriceOf("alien_revive"), MinutesLeft(alien.unhealthyUntil, SystemClock::now())));
+        return Ok(
+            TimePriceReply(PriceOf("alien_revive"), MinutesLeft(alien.unhealthyUntil, SystemClock::now())));
     });
     add("GET", "/transactions/price/egg-chance/" + id + "/", true, [this](Context& ctx) {
         const Egg& egg = FindEgg(Player(ctx.uid), ctx.params[0]);
@@ -592,10 +593,9 @@ std::vector<Route> GameWorld::Routes() {
         const std::string type = Text(ctx.body, "tx_type");
         // Minutes of waiting can run to thousands; items and chance steps stay few.
         const bool buysMinutes = type == "alien_revive" || type == "egg_boost_time";
-        const int multiplier =
-            ctx.body.contains("multiplier")
-                ? WholeNumber(ctx.body, "multiplier", 1, buysMinutes ? 1000000 : 100)
-                : 1;
+        const int multiplier = ctx.body.contains("multiplier")
+                                   ? WholeNumber(ctx.body, "multiplier", 1, buysMinutes ? 1000000 : 100)
+                                   : 1;
         const auto now = SystemClock::now();
         if (type == "alien_revive") {
             OwnedAlien& alien = FindAlien(a, Text(ctx.body, "alien"));

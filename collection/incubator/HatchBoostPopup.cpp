@@ -137,8 +137,9 @@ void HatchBoostPopup::Update() {
 
 void HatchBoostPopup::UpdateHatchTimeBoostText() {
     if (!_timePriceResponse || !_hatchTimeBoostText) return;
-    _hatchTimeBoostText->SetText(HATCH_TIME_BOOST_PREFIX + CollectionUi::TimePriceCaption(*_timePriceResponse) +
-                                 MOBILE_PRICE_SUFFIX + "</color>");
+    _hatchTimeBoostText->SetText(HATCH_TIME_BOOST_PREFIX +
+                                 CollectionUi::TimePriceCaption(*_timePriceResponse) + MOBILE_PRICE_SUFFIX +
+                                 "</color>");
 }
 
 void HatchBoostPopup::UpdateChanceBoostText() {
@@ -153,7 +154,8 @@ void HatchBoostPopup::UpdateChanceBoostText() {
 void HatchBoostPopup::UpdateTimeButtonInteractability() {
     if (_increaseTimeButton)
         _increaseTimeButton->SetInteractable(!_pricesLoading && _hatchTimeIncreaseIndex < MAX_TIME_STEP);
-    if (_decreaseTimeButton) _decreaseTimeButton->SetInteractable(!_pricesLoading && _hatchTimeIncreaseIndex > 1);
+    if (_decreaseTimeButton)
+        _decreaseTimeButton->SetInteractable(!_pricesLoading && _hatchTimeIncreaseIndex > 1);
 }
 
 void HatchBoostPopup::UpdateChanceButtonInteractability() {
@@ -171,9 +173,9 @@ void HatchBoostPopup::UpdatePayButtons() {
                                         !_timeBoosted);
     }
     if (_buyHatchChanceButton) {
-        _buyHatchChanceButton->SetInteractable(!_pricesLoading && _alien.has_value() && _chancePriceResponse &&
-                                               !_chancePriceFailed && !_chancePaymentRunning &&
-                                               _egg.HatchingChance < 100);
+        _buyHatchChanceButton->SetInteractable(!_pricesLoading && _alien.has_value() &&
+                                               _chancePriceResponse && !_chancePriceFailed &&
+                                               !_chancePaymentRunning && _egg.HatchingChance < 100);
     }
 }
 

@@ -155,7 +155,8 @@ void IncubatorSection::OnHatchBoost(const Egg& egg) {
 
 void IncubatorSection::SetEggSlotBusy(const std::string& eggUid, bool busy) {
     for (SlotHandlers& entry : _incubatorSlots) {
-        if (entry.slot && entry.slot->SlotEgg() && entry.slot->SlotEgg()->UID == eggUid) entry.slot->SetBusy(busy);
+        if (entry.slot && entry.slot->SlotEgg() && entry.slot->SlotEgg()->UID == eggUid)
+            entry.slot->SetBusy(busy);
     }
 }
 
@@ -165,10 +166,10 @@ engine::Task<void> IncubatorSection::OnEggClaim(Egg egg) {
     // sets the tiles up again.
     SetEggSlotBusy(egg.UID, true);
     engine::Ref<IncubatorSection> self(this);
-    auto claimedOnce = std::make_shared<bool>(false);
-    auto onSuccess = [self, claimedOnce](const std::shared_ptr<Egg>& claimed) {
+    auto answered = std::make_shared<bool>(false);
+    auto onSuccess = [self, answered](const std::shared_ptr<Egg>& claimed) {
         if (!self || !claimed) return;
-        *claimedOnce = true;
+        *answered = true;
         engine::GameObject* object =
             engine::Templates::Instantiate(self->_eggHatchedPopup, self->PopupParent());
         if (auto* popup = object ? object->GetComponent<EggHatchedPopup>() : nullptr) popup->Init(*claimed);
@@ -177,7 +178,7 @@ engine::Task<void> IncubatorSection::OnEggClaim(Egg egg) {
     engine::Task<void> claim = engine::DropResult(APIManager::ClaimHatchedEgg(egg.UID, onSuccess, onError));
     co_await claim.BoundTo(Lifetime());
     _claimsRunning.erase(egg.UID);
-    if (!*claimedOnce) SetEggSlotBusy(egg.UID, false);
+    if (!*answered) SetEggSlotBusy(egg.UID, false);
 }
 
 void IncubatorSection::OnSlotPurchase() { engine::Templates::Instantiate(_purchaseSlotPopup, PopupParent()); }

@@ -88,8 +88,8 @@ void BattleArenaLeaderboardScreen::SetSeasonState() {
 
 void BattleArenaLeaderboardScreen::UpdateEndText() {
     if (!_timer || !_endsIn) return;
-    _endsIn->SetText(_timerText +
-                     TimeUtils::GetFormattedTimeDaysFromSeconds(static_cast<int>(_timer->WholeSecondsLeft())));
+    _endsIn->SetText(_timerText + TimeUtils::GetFormattedTimeDaysFromSeconds(
+                                      static_cast<int>(_timer->WholeSecondsLeft())));
 }
 
 void BattleArenaLeaderboardScreen::OnEnable() {

@@ -59,7 +59,9 @@ public:
     engine::GameObject* DayMatchHistorySpawnTransform() const { return _dayMatchHistorySpawnTransform.Get(); }
 
     // Designer set-up: where the day blocks go.
-    void SetDayMatchHistorySpawnTransform(engine::GameObject* spawn) { _dayMatchHistorySpawnTransform = spawn; }
+    void SetDayMatchHistorySpawnTransform(engine::GameObject* spawn) {
+        _dayMatchHistorySpawnTransform = spawn;
+    }
 
 private:
     std::string _dayMatchHistoryTemplate = DayMatchHistory::TEMPLATE_NAME;

@@ -50,7 +50,8 @@ Panel& AddPanel(engine::GameObject& parent, const char* name, engine::GameObject
     object.rectTransform()->SetSizeDelta({600.0f, PREVIEW_HEIGHT});
     object.rectTransform()->SetAnchoredPosition({0.0f, PANEL_TOP});
     auto& panel = object.template AddComponent<Panel>();
-    auto& fullScreen = AddToggler<ProfileButtonToggler>(object, "FullScreenButton", "FULL SCREEN", ProfilePanelType::None);
+    auto& fullScreen =
+        AddToggler<ProfileButtonToggler>(object, "FullScreenButton", "FULL SCREEN", ProfilePanelType::None);
     panel.SetUp(&fullScreen, &object, &upperPart, FULL_SCREEN_HEIGHT, PREVIEW_HEIGHT, FULL_SCREEN_TOP);
     return panel;
 }
@@ -250,7 +251,8 @@ void ProfileScreen::RegisterTemplate() {
             hidden->SetActive(false);
 
         auto& history = AddPanel<MatchHistoryPanel>(panels, "MatchHistory", upper);
-        history.SetDayMatchHistorySpawnTransform(&engine::GameObject::Create("Days", &history.gameObject(), true));
+        history.SetDayMatchHistorySpawnTransform(
+            &engine::GameObject::Create("Days", &history.gameObject(), true));
         auto& referrals = AddPanel<ReferralPanel>(panels, "Referrals", upper);
         engine::Ref<ReferralPanel> referralTarget(referrals);
         referrals.SetReferralButton(&ScreenTemplates::AddButton(referrals.gameObject(), "ReferralButton",

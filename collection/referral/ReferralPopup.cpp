@@ -4,7 +4,6 @@
 
 #include "client/api/APIManager.h"
 #include "collection/common/CollectionUi.h"
-#include "core/assets/VXCSettings.h"
 #include "core/bridge/PlatformBridgeManager.h"
 #include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
@@ -93,7 +92,8 @@ engine::Routine ReferralPopup::ConnectWalletRoutine() {
         SetWalletText(WALLET_CONNECTING_TEXT, false);
         if (PlatformBridge* bridge = PlatformBridgeManager::Instance()) bridge->RequestUserAddress();
         double waited = 0.0;
-        while (_userAddress.empty() && waited < ADDRESS_RETRY_SECONDS && total < WALLET_ANSWER_TIMEOUT_SECONDS) {
+        while (_userAddress.empty() && waited < ADDRESS_RETRY_SECONDS &&
+               total < WALLET_ANSWER_TIMEOUT_SECONDS) {
             co_await engine::NextFrame{};
             waited += engine::Time::unscaledDeltaTime();
             total += engine::Time::unscaledDeltaTime();

@@ -2,7 +2,6 @@
 
 #include "collection/common/CollectionUi.h"
 #include "collection/settings/AccountPopups.h"
-#include "core/assets/VXCSettings.h"
 #include "core/records/PlayerOnboardData.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/LocalDataStorage.h"

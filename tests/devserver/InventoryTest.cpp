@@ -60,7 +60,8 @@ TEST_F(InventoryTest, ALostMatchLeavesTheAlienHealingUntilARevivePaysItOff) {
     EXPECT_EQ(caller.Call("POST", "/matches/", {{"value", "d"}}).status, 400)
         << "no healthy alien to fight with";
     // 600 s of healing at 20 coins a minute: the price offers the ten minutes left for 200.
-    const std::string path = "/transactions/price/alien-revive/" + alien["alien_uid"].get<std::string>() + "/";
+    const std::string path =
+        "/transactions/price/alien-revive/" + alien["alien_uid"].get<std::string>() + "/";
     Json price = caller.Call("GET", path).body;
     EXPECT_EQ(price["minutes"], 10);
     EXPECT_EQ(price["mobile_unit_amount"], 20.0);
@@ -68,7 +69,9 @@ TEST_F(InventoryTest, ALostMatchLeavesTheAlienHealingUntilARevivePaysItOff) {
     const int coins = Coins();
     ASSERT_EQ(caller
                   .Call("POST", "/transactions/coins/",
-                        {{"tx_type", "alien_revive"}, {"alien", alien["alien_uid"]}, {"multiplier", price["minutes"]}})
+                        {{"tx_type", "alien_revive"},
+                         {"alien", alien["alien_uid"]},
+                         {"multiplier", price["minutes"]}})
                   .status,
               200);
     EXPECT_EQ(Coins(), coins - 200) << "the price's coins, no more";
@@ -83,7 +86,9 @@ TEST_F(InventoryTest, TimeAndChanceBoostsChargeThePricesUnitsAndNoUnitThatDoesNo
     const std::string egg = caller.Call("GET", "/matches/eggs/").body["eggs_available"][0]["uid"];
     ASSERT_EQ(caller.Call("PATCH", "/matches/eggs/" + egg + "/", {{"uid", egg}}).status, 200);
     auto pay = [&](const std::string& type, int multiplier) {
-        return caller.Call("POST", "/transactions/coins/", {{"tx_type", type}, {"egg", egg}, {"multiplier", multiplier}})
+        return caller
+            .Call("POST", "/transactions/coins/",
+                  {{"tx_type", type}, {"egg", egg}, {"multiplier", multiplier}})
             .status;
     };
 

@@ -42,8 +42,8 @@ protected:
             << R"({"_currentEnvironment":0,"_enableAPIMocking":false,"APIEndpoints":[{"Key":0,"Value":")"
             << devserver.BaseUrl() << R"("}],"EnvironmentDomains":[],"RequestTimeoutSeconds":10.0})";
         APIManager::ResetForTesting();
-        auto read = platform::json::Read<PlayerOnboardData>(R"({"access":")" + account.access +
-                                                            R"(","name":"ann","uid":")" + account.uid + R"("})");
+        auto read = platform::json::Read<PlayerOnboardData>(
+            R"({"access":")" + account.access + R"(","name":"ann","uid":")" + account.uid + R"("})");
         Player().SetPlayerOnboardData(std::make_shared<PlayerOnboardData>(std::move(read).Value()));
         TransactionManager::SetInstance(AndroidTransactionPlatform::Create(AlienRarityStorage::Load()));
         Timers();
@@ -97,7 +97,8 @@ TEST_F(PricesTest, TheHatchBoostsTakeTheCoinsTheirCaptionsShow) {
     ASSERT_EQ(caller.Call("PATCH", "/matches/eggs/" + egg + "/", {{"uid", egg}}).status, 200);
     Await(APIManager::FetchEggs(nullptr, nullptr));
     OpenMyAliens();
-    ASSERT_EQ(UI::Find<IncubatorSlot>(SCREEN + "/Incubator/Slots/Slot0").SlotType(), IncubatorSlotType::Hatching);
+    ASSERT_EQ(UI::Find<IncubatorSlot>(SCREEN + "/Incubator/Slots/Slot0").SlotType(),
+              IncubatorSlotType::Hatching);
     ASSERT_TRUE(UI::Click(SCREEN + "/Incubator/Slots/Slot0"));
     ASSERT_TRUE(Until([] { return UI::TryFindObject(BOOST) && Interactable(BOOST + "/BuyTimeButton"); }))
         << UI::Dump();
@@ -129,8 +130,9 @@ TEST_F(PricesTest, TheReviveTakesTheCoinsItsCaptionShows) {
     ASSERT_EQ(Player().GetAlienData()->Aliens.at(0).IsHealthy, "false");
     OpenMyAliens();
     ASSERT_TRUE(UI::Click(SCREEN + "/Aliens/Content/Grid/AlienSlot"));
-    ASSERT_TRUE(Until([] { return UI::TryFindObject(HEALING) && UI::ReadText(HEALING + "/BuyButton") != "REVIVE"; }))
-        << UI::Dump();
+    ASSERT_TRUE(Until([] {
+        return UI::TryFindObject(HEALING) && UI::ReadText(HEALING + "/BuyButton") != "REVIVE";
+    })) << UI::Dump();
     // Ten minutes of healing at 20 coins a minute.
     const std::string caption = UI::ReadText(HEALING + "/BuyButton");
     EXPECT_NE(caption.find("10m = 200"), std::string::npos) << caption;

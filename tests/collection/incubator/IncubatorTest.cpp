@@ -343,8 +343,9 @@ TEST_F(BoostTest, TheCaptionsAndStepsFollowTheChanceAndTheTimeLeft) {
     server.Script("GET", "/transactions/price/egg/e-1/",
                   Reply(200, R"({"mobile_price":20.0,"minutes":10.0,"mobile_unit_amount":2.0})"));
     ASSERT_TRUE(UI::Click(BOOST + "/DecreaseTimeButton"));
-    ASSERT_TRUE(Until([] { return Raw(BOOST + "/TimeBoostText").find("10m = 20 GLIMB-X") != std::string::npos; }))
-        << Raw(BOOST + "/TimeBoostText");
+    ASSERT_TRUE(Until([] {
+        return Raw(BOOST + "/TimeBoostText").find("10m = 20 GLIMB-X") != std::string::npos;
+    })) << Raw(BOOST + "/TimeBoostText");
 }
 
 // Before the prices are in nothing steps or pays: a chance step of 0 would send a multiplier of 0.

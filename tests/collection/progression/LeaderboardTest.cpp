@@ -157,9 +157,10 @@ TEST_F(LeaderboardTest, ArenaBandsShowOnceBeforeTheRowsTheyReward) {
 }
 
 TEST_F(LeaderboardTest, APlayersNameIsShownAsWrittenNotAsMarkup) {
-    server.Script("GET", GLOBAL_PATH,
-                  Reply(200, R"({"rank":1,"score":5,"paginator":{"next":null,"current":1,"page_size":100,)"
-                             R"("results":[{"name":"<color=red>Bob</color><br><b>","points":5,"rank":"1"}]}})"));
+    server.Script(
+        "GET", GLOBAL_PATH,
+        Reply(200, R"({"rank":1,"score":5,"paginator":{"next":null,"current":1,"page_size":100,)"
+                   R"("results":[{"name":"<color=red>Bob</color><br><b>","points":5,"rank":"1"}]}})"));
     OpenScreen<BaseScreen>(T::Leaderboard);
     ASSERT_TRUE(Until([] { return List(BOARD).size() == 1; })) << UI::Dump();
     const std::string shown = UI::ReadText(BOARD + "/Rows/LeaderboardPosition/PlayerName");
@@ -267,7 +268,8 @@ TEST_F(ArenaRewardTest, TheWinSoundPlaysAgainOnlyWhileItIsPlaying) {
 
     audio.Play(SoundType::SFXEndWin);
     ASSERT_TRUE(audio.IsPlaying(SoundType::SFXEndWin));
-    ScreenManager::Instance()->ShowBattleArenaRewardPopup(Parse<BattleArenaRewards>(R"({"uid":"r-2","xp":5})"));
+    ScreenManager::Instance()->ShowBattleArenaRewardPopup(
+        Parse<BattleArenaRewards>(R"({"uid":"r-2","xp":5})"));
     ASSERT_TRUE(Until([&] { return audio.PlayCount(SoundType::SFXEndWin) == 2; }));
 }
 

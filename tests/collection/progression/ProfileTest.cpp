@@ -95,12 +95,13 @@ TEST_F(ProfileTest, TheMatchHistoryPanelHoldsItsDayAndMatchTemplates) {
     Open();
     auto& panel = UI::Find<MatchHistoryPanel>(PROFILE + "/Panels/MatchHistory");
     ASSERT_NE(panel.DayMatchHistorySpawnTransform(), nullptr);
-    engine::GameObject* day =
-        engine::Templates::Instantiate(panel.DayMatchHistoryTemplate(), panel.DayMatchHistorySpawnTransform());
+    engine::GameObject* day = engine::Templates::Instantiate(panel.DayMatchHistoryTemplate(),
+                                                             panel.DayMatchHistorySpawnTransform());
     ASSERT_NE(day, nullptr);
     auto* history = day->GetComponent<DayMatchHistory>();
     ASSERT_NE(history, nullptr);
-    engine::GameObject* row = engine::Templates::Instantiate(history->MatchTemplate(), history->MatchSpawnTransform());
+    engine::GameObject* row =
+        engine::Templates::Instantiate(history->MatchTemplate(), history->MatchSpawnTransform());
     ASSERT_NE(row, nullptr);
     auto* field = row->GetComponent<MatchField>();
     ASSERT_NE(field, nullptr);

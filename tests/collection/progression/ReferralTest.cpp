@@ -63,17 +63,19 @@ TEST_F(ReferralTest, TheSharedSiteIsAnAbsoluteSecureAddress) {
     struct Case {
         std::string website, domain, expected;
     };
-    for (const Case& c : std::vector<Case>{{"https://play.example.test/", "127.0.0.1", "https://play.example.test"},
-                                           {"http://play.example.test", "", "https://play.example.test"},
-                                           {"play.example.test", "", "https://play.example.test"},
-                                           {"", "127.0.0.1", "https://127.0.0.1"},
-                                           {"ftp://play.example.test", "", ""},
-                                           {"", "", ""}}) {
+    for (const Case& c :
+         std::vector<Case>{{"https://play.example.test/", "127.0.0.1", "https://play.example.test"},
+                           {"http://play.example.test", "", "https://play.example.test"},
+                           {"play.example.test", "", "https://play.example.test"},
+                           {"", "127.0.0.1", "https://127.0.0.1"},
+                           {"ftp://play.example.test", "", ""},
+                           {"", "", ""}}) {
         auto settings = platform::json::Read<VXCSettings>(
             R"({"_currentEnvironment":0,"EnvironmentDomains":[{"Key":0,"Value":")" + c.domain +
             R"("}],"GameWebsiteUrl":")" + c.website + R"("})");
         ASSERT_TRUE(settings.HasValue()) << settings.Error();
-        EXPECT_EQ(CollectionUi::WebsiteAddress(settings.Value()), c.expected) << c.website << " / " << c.domain;
+        EXPECT_EQ(CollectionUi::WebsiteAddress(settings.Value()), c.expected)
+            << c.website << " / " << c.domain;
     }
 }
 
@@ -117,14 +119,16 @@ TEST_F(ReferralTest, ChangeAsksTheWalletAgainAndTheNewAddressIsShownAndUsed) {
     ASSERT_TRUE(UI::Click(REFERRAL + "/ConnectWalletSection/ConnectButton"));
     EXPECT_EQ(Asked("RequestUserAddress"), 2) << "CHANGE asks the wallet";
     EXPECT_EQ(UI::ReadText(REFERRAL + "/ConnectWalletSection/WalletText"), "CONNECTING...");
-    EXPECT_FALSE(Interactable(REFERRAL + "/ConnectWalletSection/ObtainButton")) << "no code for the old wallet";
+    EXPECT_FALSE(Interactable(REFERRAL + "/ConnectWalletSection/ObtainButton"))
+        << "no code for the old wallet";
     host->PaymentUserAddress(other);
     engine().RunFrames(2);
     EXPECT_EQ(UI::ReadText(REFERRAL + "/ConnectWalletSection/WalletText"), "0xabcd...ef9999");
     EXPECT_EQ(platform->resets, 2);
     ASSERT_TRUE(UI::Click(REFERRAL + "/ConnectWalletSection/ObtainButton"));
     ASSERT_TRUE(Until([] { return Shown(REFERRAL + "/ReferralCodeSection"); }));
-    EXPECT_EQ(RequestsTo("PATCH", "/user/referrer-code/").back().body, R"({"payput_wallet_addr":")" + other + R"("})");
+    EXPECT_EQ(RequestsTo("PATCH", "/user/referrer-code/").back().body,
+              R"({"payput_wallet_addr":")" + other + R"("})");
 }
 
 // A phone's bridge answers no address: the wait ends as the web wallet's do.

@@ -175,7 +175,8 @@ TEST_F(SkillTreeTest, AFailedBuyShowsTheErrorAndGivesTheButtonsBack) {
     EXPECT_TRUE(Interactable(NodePath("LeftBranch", 1) + "/BuyButton"));
     EXPECT_TRUE(Interactable(NodePath("RightBranch", 4) + "/BuyButton"));
     ASSERT_TRUE(UI::Click(NodePath("RightBranch", 4) + "/BuyButton"));
-    ASSERT_TRUE(Until([&] { return RequestsTo("POST", "/matches/buy-enhance-boon/owned_alien/a-1").size() == 2; }));
+    ASSERT_TRUE(
+        Until([&] { return RequestsTo("POST", "/matches/buy-enhance-boon/owned_alien/a-1").size() == 2; }));
     EXPECT_EQ(RequestsTo("POST", "/matches/buy-enhance-boon/owned_alien/a-1")[1].body,
               R"({"enhance_boon_uid":"boon-4"})");
     EXPECT_TRUE(RequestsTo("GET", "/matches/aliens/").empty());

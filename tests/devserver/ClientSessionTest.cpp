@@ -138,7 +138,7 @@ TEST_P(MatchSessionTest, SignsUpOnboardsAndPlaysAMatchToItsResultThroughTheFeed)
     const std::string side = GetParam();
     control.Call("POST", "/control/player-side", {{"player_side", side}});
     SignUpAndIn("ann-" + side + "@example.com");
-    Onboard("ann_" + side);
+    Onboard("ann-" + side);
     const int coinsBefore = Coins();
 
     MatchDriver driver;

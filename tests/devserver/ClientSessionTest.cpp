@@ -238,5 +238,27 @@ TEST_F(ClientSessionTest, ARefusedTokenReachesTheCallerAsAFailureAndStoresNothin
     EXPECT_EQ(Storage().PlayerData->GetAlienData(), aliens);
 }
 
+// What the account panels read from the server's refusals, as the client receives them: the
+// sign-up panel shows the first of "non_field_errors"; the reset popup shows "WRONG CODE" when
+// the text names "wrong_code".
+TEST_F(ClientSessionTest, SignUpAndResetRefusalsReachThePanelsInTheShapesTheyRead) {
+    SignUpAndIn("dee@example.com");
+    std::vector<std::string> texts;
+    auto keep = [&](const std::string& t) { texts.push_back(t); };
+    AwaitDone(engine::DropResult(APIManager::RegisterUserRequest("dee@example.com", keep, keep)));
+    ASSERT_EQ(texts.size(), 1u);
+    const std::string& taken = texts[0];
+    const auto json = nlohmann::json::parse(taken.substr(taken.find('{')), nullptr, false);
+    ASSERT_TRUE(json.is_object()) << taken;
+    ASSERT_TRUE(json.contains("non_field_errors")) << taken;
+    EXPECT_EQ(json["non_field_errors"][0], "A user with that email already exists.");
+
+    texts.clear();
+    AwaitDone(APIManager::ResetPasswordRequest("dee@example.com"));
+    AwaitDone(APIManager::ResetPasswordSubmit("000000x", "a-new-password", nullptr, keep));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("wrong_code"), std::string::npos) << texts[0];
+}
+
 }  // namespace
 }  // namespace vxc::testing

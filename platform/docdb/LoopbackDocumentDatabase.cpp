@@ -72,15 +72,15 @@ struct Listener {
     ListenerGate gate;
     DocumentCallback documentCallback;
     CollectionCallback collectionCallback;
-    // Feed thread only.
+    // Feed thread only, but for `ended`, which the worker also sets when the session ends.
     bool delivered = false;
-    bool ended = false;
+    std::atomic<bool> ended{false};
     DocumentSnapshot lastDocument;
     std::map<std::string, Json> lastDocuments;
 };
 
 void DeliverError(Listener& listener, const DatabaseError& error) {
-    listener.ended = true;
+    if (listener.ended.exchange(true)) return;  // a listener ends once
     listener.gate.Deliver(CLASS_NAME, [&] {
         if (listener.collection) {
             listener.collectionCallback(CollectionSnapshot{}, error);

@@ -126,6 +126,26 @@ TEST_F(MainMenuTest, MaintenanceGoesFromPlannedToRunningToOverOnePopupAtATime) {
     EXPECT_TRUE(Interactable("PlayButton"));
 }
 
+TEST_F(MainMenuTest, PlayComesBackWhenTheMaintenanceEndsAlsoAfterThePlayerClosedItsPopup) {
+    // Running since a minute ago, for two minutes; then over.
+    const std::string window = R"({"start":"2024-12-31T23:59:00","duration":2})";
+    _server.ScriptSequence("GET", "/maintenance/", {Reply(200, window), Reply(200, window), Reply(200, "{}")});
+    ASSERT_NE(OpenMainMenu(), nullptr);
+    ASSERT_EQ(Popups().size(), 1u) << UI::Dump();
+    EXPECT_FALSE(Interactable("PlayButton"));
+
+    ASSERT_TRUE(UI::Click("Canvas/Spawn/ErrorPopup/CloseButton"));
+    engine().RunFrames(2);
+    EXPECT_TRUE(Popups().empty());
+    EXPECT_FALSE(Interactable("PlayButton")) << "closing the popup does not end the maintenance";
+
+    engine().RunFor(61.0);  // the end timer ends; the server announces nothing more
+    EXPECT_TRUE(engine().RunUntil([] { return Interactable("PlayButton"); }, 500)) << UI::Dump();
+    engine().RunFor(120.0);
+    EXPECT_TRUE(Interactable("PlayButton")) << "still on minutes later";
+    EXPECT_TRUE(Popups().empty());
+}
+
 TEST_F(MainMenuTest, VersionsCompareAsNumbers) {
     struct Row {
         std::string version, minimum;
@@ -164,6 +184,25 @@ TEST_F(MainMenuTest, TheSeasonPassButtonAndTheAccountLinkFollowTheRecords) {
         EXPECT_FALSE(UI::FindObject(std::string(MENU) + "/AccountNotLinkButton").activeSelf());
         EXPECT_EQ(UI::ReadText(std::string(MENU) + "/UserInfo"), "Logged in as: Ann");
         UI::Find<MainMenuScreen>(MENU).DestroyScreen();
+        engine().RunFrames(2);
+    }
+}
+
+TEST_F(MainMenuTest, BothAccountLinkButtonsOpenTheAccountLinkScreen) {
+    for (const bool linked : {true, false}) {
+        SCOPED_TRACE(linked ? "linked" : "not linked");
+        _server.Script("GET", "/user/detail/",
+                       Reply(200, platform::json::Dump(platform::json::Json{{"is_connected", linked}})));
+        ASSERT_NE(OpenMainMenu(), nullptr);
+        const std::string button =
+            std::string(MENU) + (linked ? "/AccountLinkButton" : "/AccountNotLinkButton");
+        ASSERT_TRUE(engine().RunUntil([&] { return UI::FindObject(button).activeSelf(); }, 500)) << UI::Dump();
+        ASSERT_TRUE(UI::Click(button));
+        ASSERT_TRUE(RunUntilShown(T::AccountLink, 100)) << UI::Dump();
+        engine().RunFrames(2);
+        EXPECT_FALSE(UI::TryFindObject(MENU)) << "the main menu closes";
+        UI::Find<BaseScreen>("Canvas/Spawn/" + ScreenTemplates::DefaultScreenTemplate(T::AccountLink))
+            .DestroyScreen();
         engine().RunFrames(2);
     }
 }

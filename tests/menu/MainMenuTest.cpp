@@ -101,6 +101,29 @@ TEST_F(MainMenuTest, TheButtonsFollowBanMaintenanceVersionAndOngoingMatch) {
     }
 }
 
+TEST_F(MainMenuTest, TheServersMaintenanceListAsTheOngoingMatchAnswerKeepsPlayOff) {
+    struct Row {
+        std::string name;
+        ScriptedReply ongoing;
+        bool play;
+    };
+    const std::vector<Row> rows = {
+        {"the list with an error status", Reply(503, R"(["The game is under maintenance"])"), false},
+        {"the list as a reply", Reply(200, R"(["maintenance"])"), false},
+        {"another error", Reply(503, R"({"detail":"busy"})"), true},
+        {"an empty reply", Reply(200, ""), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        _server.Script("GET", "/matches/", row.ongoing);
+        ASSERT_NE(OpenMainMenu(), nullptr) << UI::Dump();
+        EXPECT_EQ(Interactable("PlayButton"), row.play);
+        EXPECT_TRUE(Interactable("ShopButton"));
+        UI::Find<MainMenuScreen>(MENU).DestroyScreen();
+        engine().RunFrames(2);
+    }
+}
+
 TEST_F(MainMenuTest, MaintenanceGoesFromPlannedToRunningToOverOnePopupAtATime) {
     // Planned for one minute from now, two minutes long; then over.
     const std::string window = R"({"start":"2025-01-01T00:01:00","duration":2})";
@@ -129,7 +152,8 @@ TEST_F(MainMenuTest, MaintenanceGoesFromPlannedToRunningToOverOnePopupAtATime) {
 TEST_F(MainMenuTest, PlayComesBackWhenTheMaintenanceEndsAlsoAfterThePlayerClosedItsPopup) {
     // Running since a minute ago, for two minutes; then over.
     const std::string window = R"({"start":"2024-12-31T23:59:00","duration":2})";
-    _server.ScriptSequence("GET", "/maintenance/", {Reply(200, window), Reply(200, window), Reply(200, "{}")});
+    _server.ScriptSequence("GET", "/maintenance/",
+                           {Reply(200, window), Reply(200, window), Reply(200, "{}")});
     ASSERT_NE(OpenMainMenu(), nullptr);
     ASSERT_EQ(Popups().size(), 1u) << UI::Dump();
     EXPECT_FALSE(Interactable("PlayButton"));
@@ -196,7 +220,8 @@ TEST_F(MainMenuTest, BothAccountLinkButtonsOpenTheAccountLinkScreen) {
         ASSERT_NE(OpenMainMenu(), nullptr);
         const std::string button =
             std::string(MENU) + (linked ? "/AccountLinkButton" : "/AccountNotLinkButton");
-        ASSERT_TRUE(engine().RunUntil([&] { return UI::FindObject(button).activeSelf(); }, 500)) << UI::Dump();
+        ASSERT_TRUE(engine().RunUntil([&] { return UI::FindObject(button).activeSelf(); }, 500))
+            << UI::Dump();
         ASSERT_TRUE(UI::Click(button));
         ASSERT_TRUE(RunUntilShown(T::AccountLink, 100)) << UI::Dump();
         engine().RunFrames(2);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -278,7 +279,9 @@ TEST_F(MainMenuTest, AnOngoingMatchIsReEnteredAtTheStepItsStateNames) {
                        engine::SceneManager::GetSceneByName(COMBAT_SCENE).isLoaded() ||
                        (row.menuUsable && UI::TryFindObject(MENU) && Interactable("PlayButton"));
             },
-            3000);
+            // The document comes from the database's worker thread, while the re-entry waits
+            // 0.5 s of game time for it: frames wait for the worker long enough on a busy machine.
+            3000, std::chrono::milliseconds(20));
         engine().RunFrames(3);
 
         if (row.screen != T::None) {

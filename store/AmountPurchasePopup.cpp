@@ -19,8 +19,7 @@ void AmountPurchasePopup::OnDestroy() {
 
 void AmountPurchasePopup::UpdateButtonsInteractable() {
     if (_paying) return;
-    if (_increaseAmountButton)
-        _increaseAmountButton->SetInteractable(_currentLootBoxCount < _highestCount);
+    if (_increaseAmountButton) _increaseAmountButton->SetInteractable(_currentLootBoxCount < _highestCount);
     if (_decreaseAmountButton)
         _decreaseAmountButton->SetInteractable(_currentLootBoxCount > LOOTBOX_AMOUNT_THRESHOLD_LOW);
 }

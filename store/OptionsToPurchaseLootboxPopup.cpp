@@ -33,9 +33,9 @@ engine::Task<void> OptionsToPurchaseLootboxPopup::Init(ShopScreen* shopScreen, c
         _headerText->SetText(HEADER_PREFIX + StoreUi::LootboxName(_shopItem.Title) + HEADER_SUFFIX);
     if (_lootboxCurrencyPrice) {
         const std::optional<DiscountData> discount = StoreUi::RecordedDiscount(_shopItem.Uid);
-        _lootboxCurrencyPrice->SetText(discount
-                                           ? StringUtils::GetFormattedCurrencyString(discount->DiscountedPrice)
-                                           : StringUtils::GetFormattedCurrencyString(_shopItem.MobilePrice));
+        _lootboxCurrencyPrice->SetText(
+            discount ? StringUtils::GetFormattedCurrencyString(discount->DiscountedPrice)
+                     : StringUtils::GetFormattedCurrencyString(_shopItem.MobilePrice));
     }
     if (_lootboxImage) _lootboxImage->SetSprite(StoreUi::Icon(ScreenTemplates::ToUpper(_shopItem.Title)));
     SetUpLootBoxContent();

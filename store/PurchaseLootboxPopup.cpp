@@ -3,10 +3,10 @@
 #include "client/api/APIManager.h"
 #include "client/records/MobileDiscountCreateResponse.h"
 #include "core/common/StringUtils.h"
-#include "core/screens/ScreenManager.h"
-#include "engine/Log.h"
 #include "core/screens/LootboxRewardPopup.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
+#include "engine/Log.h"
 #include "engine/Templates.h"
 #include "store/OptionsToPurchaseLootboxPopup.h"
 #include "store/ShopScreen.h"
@@ -87,9 +87,8 @@ engine::Task<void> PurchaseLootboxPopup::PayWithDiscount() {
     std::shared_ptr<MobileDiscountCreateResponse> created;
     try {
         engine::Task<std::shared_ptr<MobileDiscountCreateResponse>> create = APIManager::CreateDiscountMobile(
-            discount.ShopItemId, discount.DiscountAmount, nullptr, [refusal](const std::string&) {
-                *refusal = StoreUi::ServerReason().value_or(ERROR_DISCOUNT);
-            });
+            discount.ShopItemId, discount.DiscountAmount, nullptr,
+            [refusal](const std::string&) { *refusal = StoreUi::ServerReason().value_or(ERROR_DISCOUNT); });
         created = co_await create.BoundTo(Lifetime());
     } catch (const std::exception& error) {
         // A reply that is no record of the discount.

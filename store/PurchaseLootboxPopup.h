@@ -25,8 +25,8 @@
 
 #include "core/gamedata/DiscountData.h"
 #include "core/gamedata/ShopItem.h"
-#include "engine/Task.h"
 #include "engine/Ref.h"
+#include "engine/Task.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

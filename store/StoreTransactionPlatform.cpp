@@ -65,7 +65,8 @@ purchasing::PurchaseProcessingResult StoreTransactionPlatform::ProcessPurchase(c
     return purchasing::PurchaseProcessingResult::Pending;
 }
 
-void StoreTransactionPlatform::OnPurchaseFailed(const Product& product, purchasing::PurchaseFailureReason reason,
+void StoreTransactionPlatform::OnPurchaseFailed(const Product& product,
+                                                purchasing::PurchaseFailureReason reason,
                                                 const std::string&) {
     _awaitedProducts.erase(product.Definition.Id);
     InvokeStorePurchaseEndEvent();

@@ -397,14 +397,14 @@ engine::Routine WebGLTransactionPlatform::ShopItemInvestmentRoutine(
         _signingBridge = &bridge;
         _signatureListener = bridge.OnSignatureSuccess.Subscribe(
             [this](const std::string& result) { OnSignatureSuccess(result); });
-        _signatureErrorListener = bridge.OnSignatureError.Subscribe(
-            [this](const std::string& error) { OnSignatureError(error); });
+        _signatureErrorListener =
+            bridge.OnSignatureError.Subscribe([this](const std::string& error) { OnSignatureError(error); });
         bridge.GetCustomMessageSign(message);
     };
     if (!AskPage(type, id, askSignature)) co_return;
-    engine::Routine signatureWait = WaitAtMost(
-        [this] { return _signature.has_value() || _signatureUnreadable || _signatureRefused; },
-        PAGE_ANSWER_TIMEOUT_SECONDS);
+    engine::Routine signatureWait =
+        WaitAtMost([this] { return _signature.has_value() || _signatureUnreadable || _signatureRefused; },
+                   PAGE_ANSWER_TIMEOUT_SECONDS);
     co_await signatureWait;
     if (!_signature) {
         Fail(type, std::string(_signatureRefused      ? ERROR_SIGNATURE_REFUSED

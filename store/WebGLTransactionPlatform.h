@@ -62,7 +62,8 @@ public:
     static constexpr char ERROR_WALLET_TIMEOUT[] = "The wallet did not answer in time. Please try again.";
     static constexpr char ERROR_SIGNATURE_UNREADABLE[] =
         "The wallet's signature could not be read. Please try again.";
-    static constexpr char ERROR_SIGNATURE_REFUSED[] = "The wallet did not sign the purchase. Nothing was paid.";
+    static constexpr char ERROR_SIGNATURE_REFUSED[] =
+        "The wallet did not sign the purchase. Nothing was paid.";
     static constexpr char ERROR_WALLET_UNAVAILABLE[] =
         "The wallet cannot be reached right now. Please try again.";
 

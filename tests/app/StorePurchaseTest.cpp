@@ -39,8 +39,9 @@ protected:
         _root = pattern;
         _data = _root / "data";
         std::string error;
-        ASSERT_TRUE(_server.Start(fs::path(VXC_APP_PATH).parent_path() / app::DevServerProcess::EXECUTABLE_NAME,
-                                  {"--control"}, _root / "devserver.log", error))
+        ASSERT_TRUE(
+            _server.Start(fs::path(VXC_APP_PATH).parent_path() / app::DevServerProcess::EXECUTABLE_NAME,
+                          {"--control"}, _root / "devserver.log", error))
             << error;
     }
     void TearDown() override {
@@ -53,8 +54,9 @@ protected:
         httplib::Client client(_server.address());
         httplib::Headers headers;
         if (!_access.empty()) headers.emplace("Authorization", "Bearer " + _access);
-        httplib::Result reply = method == "GET" ? client.Get(path.c_str(), headers)
-                                                : client.Post(path.c_str(), headers, body.dump(), "application/json");
+        httplib::Result reply = method == "GET"
+                                    ? client.Get(path.c_str(), headers)
+                                    : client.Post(path.c_str(), headers, body.dump(), "application/json");
         EXPECT_TRUE(reply && reply->status == 200)
             << method << " " << path << ": " << (reply ? reply->body : "no answer");
         return reply ? Json::parse(reply->body, nullptr, false) : Json();
@@ -96,9 +98,9 @@ protected:
     testing::Outcome Play(const std::string& steps) {
         const fs::path script = _root / ("script-" + std::to_string(++_runs) + ".txt");
         std::ofstream(script) << steps;
-        return testing::RunVxc({"--server", _server.address(), "--data-dir", _data.string(), "--play",
-                                script.string()},
-                               _root, true);
+        return testing::RunVxc(
+            {"--server", _server.address(), "--data-dir", _data.string(), "--play", script.string()}, _root,
+            true);
     }
     int ServerCoins() { return Call("GET", "/user/detail/").value("coins", -1); }
     // The device store's unfinished purchases, as its ledger in the data folder holds them.

@@ -262,8 +262,9 @@ TEST_F(LuckyWheelTest, AFailedFreeSpinCheckShowsItsErrorAndKeepsSpinOffUntilTheP
     const std::string spin = std::string(WHEEL) + "/SpinButton";
     ASSERT_TRUE(UI::Click(spin));
     ASSERT_TRUE(engine().RunUntil([&] { return !PopupTexts().empty(); }, 2000));
-    EXPECT_EQ(PopupTexts(), (std::vector<std::string>{"[LuckyWheelService] CheckFreeSpin: Request failed with "
-                                                      "HTTP status 503"}));
+    EXPECT_EQ(PopupTexts(),
+              (std::vector<std::string>{"[LuckyWheelService] CheckFreeSpin: Request failed with "
+                                        "HTTP status 503"}));
     EXPECT_FALSE(Interactable(spin)) << "the flow goes on";
     UI::Click(spin);
     ASSERT_TRUE(engine().RunUntil([&] { return wheel.LastSpin() != nullptr; }, 2000));

@@ -257,8 +257,9 @@ TEST_F(PurchasePopupsTest, AChosenDiscountPricesTheLootboxAndIsCreatedBeforeTheP
     EXPECT_EQ(CoinRequests(), 0u) << "nothing paid";
     EXPECT_EQ(cached.size(), 1u) << "the discount is still chosen";
 
-    server.Script("POST", CREATE,
-                  Reply(200, R"({"success":true,"spend_coins":50,"discount_id":"d-1","discount_percentage":10})"));
+    server.Script(
+        "POST", CREATE,
+        Reply(200, R"({"success":true,"spend_coins":50,"discount_id":"d-1","discount_percentage":10})"));
     server.Script("POST", COINS, Reply(200, R"({"detail":"Payment accepted"})"));
     server.Script("GET", USER_DETAILS, Reply(200, R"({"coins":10})"));
     ASSERT_TRUE(UI::Click(P(PAY, "PurchaseWithCurrencyButton")));
@@ -287,7 +288,8 @@ TEST_F(PurchasePopupsTest, TheOptionsPopupShowsTheDiscountAndLeadsToTheDiscountP
     engine().RunFrame();
     EXPECT_FALSE(Active(OPTIONS));
     ASSERT_TRUE(Active("Canvas/Spawn/DiscountLootboxPopup"));
-    EXPECT_EQ(Text("Canvas/Spawn/DiscountLootboxPopup/HeaderText"), "DO YOU WANT TO PURCHASE THE ZORG LOOTBOX?");
+    EXPECT_EQ(Text("Canvas/Spawn/DiscountLootboxPopup/HeaderText"),
+              "DO YOU WANT TO PURCHASE THE ZORG LOOTBOX?");
     UI::Find<DiscountLootboxPopup>("Canvas/Spawn/DiscountLootboxPopup").Close();
     engine().RunFrame();
 
@@ -298,7 +300,8 @@ TEST_F(PurchasePopupsTest, TheOptionsPopupShowsTheDiscountAndLeadsToTheDiscountP
     EXPECT_EQ(Text(P(OPTIONS, "CurrencyPrice")), "45");
     ASSERT_TRUE(UI::Click(P(OPTIONS, "DiscountButton")));
     engine().RunFrame();
-    EXPECT_EQ(Text("Canvas/Spawn/DiscountLootboxPopup/LootboxPrice"), "45") << "opened with the chosen discount";
+    EXPECT_EQ(Text("Canvas/Spawn/DiscountLootboxPopup/LootboxPrice"), "45")
+        << "opened with the chosen discount";
 }
 
 TEST_F(PurchasePopupsTest, CoinPackPopupsPriceTheCountAndEndWithThePurchase) {

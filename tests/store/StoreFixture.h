@@ -70,7 +70,8 @@ protected:
 
     // A signed-in player (an access token) with 100 coins; SignOut leaves a record without a token.
     static void SignIn() {
-        auto read = platform::json::Read<PlayerOnboardData>(R"({"access":"access-1","name":"Ann","coins":100})");
+        auto read =
+            platform::json::Read<PlayerOnboardData>(R"({"access":"access-1","name":"Ann","coins":100})");
         auto player = std::make_shared<PlayerOnboardData>(std::move(read).Value());
         LocalDataStorage::Instance()->PlayerData->SetPlayerOnboardData(player);
     }

@@ -170,7 +170,8 @@ TEST_F(StorePlatformsTest, ARefusedReceiptIsFinishedAndOneFailedInTransitIsKept)
     };
     for (StoreKind kind : {StoreKind::GooglePlay, StoreKind::AppStore}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(kind == StoreKind::GooglePlay ? "Google Play, " : "App Store, ") + c.name);
+            SCOPED_TRACE(std::string(kind == StoreKind::GooglePlay ? "Google Play, " : "App Store, ") +
+                         c.name);
             std::filesystem::remove(dataDir() / "store-ledger.json");
             InstallStore(kind);
             _heard = {};
@@ -182,7 +183,8 @@ TEST_F(StorePlatformsTest, ARefusedReceiptIsFinishedAndOneFailedInTransitIsKept)
             ASSERT_TRUE(RunUntilEvents(1));
             engine().RunFrames(5);
 
-            EXPECT_EQ(Events(), (std::vector<std::string>{"end, unfinished " + std::to_string(c.unfinished)}));
+            EXPECT_EQ(Events(),
+                      (std::vector<std::string>{"end, unfinished " + std::to_string(c.unfinished)}));
             EXPECT_TRUE(RequestsTo(USER_DETAILS).empty()) << "nothing to refresh: nothing was credited";
             EXPECT_EQ(PopupTexts(), (std::vector<std::string>{c.popup}));
             EXPECT_EQ(store().UnfinishedPurchases().size(), c.unfinished);

@@ -276,6 +276,9 @@ TEST_F(PurchasePopupsTest, AChosenDiscountPricesTheLootboxAndIsCreatedBeforeTheP
     EXPECT_LT(std::find(paths.begin(), paths.end(), std::string(CREATE)) - paths.begin(),
               std::find(paths.begin(), paths.end(), std::string(COINS)) - paths.begin());
     EXPECT_TRUE(cached.empty()) << "used up";
+    // The payment to its end: the balance read again.
+    EXPECT_TRUE(engine().RunUntil([&] { return Coins() == 10; }, 2000));
+    engine().RunFrames(5);
 }
 
 TEST_F(PurchasePopupsTest, TheOptionsPopupShowsTheDiscountAndLeadsToTheDiscountPopup) {

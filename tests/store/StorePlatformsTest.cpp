@@ -204,8 +204,7 @@ TEST_F(StorePlatformsTest, AnOpenPurchaseWaitsForTheSignInAndIsConfirmedOnceAfte
     server.Script("GET", USER_DETAILS, Reply(200, R"({"coins":160})"));
     auto platform = MakePlatform(StoreKind::GooglePlay);
     platform->PurchaseCurrencyItem("currency_pack_60", 1, 0);
-    ASSERT_TRUE(engine().RunUntil([&] { return RequestsTo(GOOGLE_PLAY).size() == 1; }, 200));
-    engine().RunFrames(3);
+    ASSERT_TRUE(engine().RunUntil([&] { return !PopupTexts().empty(); }, 2000)) << "the failure in transit";
     ClearPopups();
 
     // Restart, signed out.

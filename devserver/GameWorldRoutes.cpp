@@ -841,22 +841,28 @@ std::vector<Route> GameWorld::Routes() {
         Number(ctx.body, "points", 0, 1e9);
         return Ok(Json{{"amount", 0.0}});
     });
-    add("POST", "/shop/discounts/mobile/estimate/", true, [discountItem](Context& ctx) {
+    // Every coin buys a tenth of a percent, up to half the price; a payment of the item then costs
+    // its price less that share, in whole coins (as the coin payment charges it).
+    // Whole percents: the client reads the percentage as an integer.
+    auto discountPercent = [](double coins) { return std::min(50, static_cast<int>(coins / 10.0)); };
+    add("POST", "/shop/discounts/mobile/estimate/", true, [discountItem, discountPercent](Context& ctx) {
         Json item = discountItem(Text(ctx.body, "shop_item_uid"));
-        double coins = Number(ctx.body, "coins", 0, 1e9);
-        // Every coin buys a tenth of a percent, up to half the price.
-        return Ok(Json{{"amount", std::min(50.0, coins / 10.0)}});
+        const double coins = Number(ctx.body, "coins", 0, 1e9);
+        const int price = item.value("final_price", item.value("price", 0));
+        // The price that results, which the client shows as the item's.
+        const int discounted = price * (100 - discountPercent(coins)) / 100;
+        return Ok(Json{{"amount", static_cast<double>(discounted)}});
     });
-    add("POST", "/shop/discounts/mobile/create/", true, [this, discountItem](Context& ctx) {
+    add("POST", "/shop/discounts/mobile/create/", true, [this, discountItem, discountPercent](Context& ctx) {
         Account& a = Player(ctx.uid);
         Json item = discountItem(Text(ctx.body, "shop_item_uid"));
         int coins = static_cast<int>(Number(ctx.body, "coins", 1, 1e9));
-        double percent = std::min(50.0, coins / 10.0);
+        const int percent = discountPercent(coins);
         Spend(a, coins);
         std::erase_if(a.discounts,
                       [&](const Json& d) { return d.value("item_uid", "") == item.value("uid", ""); });
         Json discount{{"item_uid", item["uid"]},        {"item_title", item["title"]},
-                      {"item_price", item["price"]},    {"invested_points", static_cast<double>(coins)},
+                      {"item_price", item["price"]},    {"invested_points", coins},
                       {"discount_percentage", percent}, {"created_at", IsoTime(SystemClock::now())}};
         a.discounts.push_back(discount);
         return Ok(Json{{"success", true},

@@ -19,14 +19,13 @@ void AmountPurchasePopup::OnDestroy() {
 
 void AmountPurchasePopup::UpdateButtonsInteractable() {
     if (_paying) return;
-    if (_increaseAmountButton)
-        _increaseAmountButton->SetInteractable(_currentLootBoxCount < LOOTBOX_AMOUNT_THRESHOLD_HIGH);
+    if (_increaseAmountButton) _increaseAmountButton->SetInteractable(_currentLootBoxCount < _highestCount);
     if (_decreaseAmountButton)
         _decreaseAmountButton->SetInteractable(_currentLootBoxCount > LOOTBOX_AMOUNT_THRESHOLD_LOW);
 }
 
 void AmountPurchasePopup::IncreaseAmount() {
-    if (_currentLootBoxCount >= LOOTBOX_AMOUNT_THRESHOLD_HIGH) return;
+    if (_currentLootBoxCount >= _highestCount) return;
     ++_currentLootBoxCount;
     Redraw();
 }

@@ -59,6 +59,8 @@ protected:
     engine::Ref<engine::Button> _closeButton;
     engine::Ref<engine::GameObject> _popupSpawnTransform;
     int _currentLootBoxCount = 1;
+    // The count's upper bound here (one where a payment buys a single item).
+    int _highestCount = LOOTBOX_AMOUNT_THRESHOLD_HIGH;
     float _amount = 0;
     bool _paying = false;
 

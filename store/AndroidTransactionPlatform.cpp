@@ -28,7 +28,7 @@ std::optional<std::string> AndroidTransactionPlatform::ReadPurchaseToken(const s
 engine::Task<void> AndroidTransactionPlatform::ConfirmWithServer(Product product) {
     const std::optional<std::string> token = ReadPurchaseToken(product.Receipt);
     if (!token) {
-        OnReceiptUnreadable();
+        OnReceiptUnreadable(product);
         return engine::Task<void>::FromResult();
     }
     auto send = [token = *token, productId = product.Definition.Id](std::function<void()> onSuccess,

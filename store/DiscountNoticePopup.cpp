@@ -19,6 +19,8 @@ void DiscountNoticePopup::Init(const ShopItem& shopItem, engine::GameObject* pop
 }
 
 void DiscountNoticePopup::Continue() {
+    // Recorded first: the options popup shows the discounted price.
+    DiscountLootboxPopup::RecordDiscount(_shopItem.Uid, _amount, _stakingPts);
     DiscountLootboxPopup::OpenOptions(_optionsToPurchaseLootboxPopup, _shopItem, _popupSpawnTransform.Get());
     const bool turnedOff = _rewardsToggle && _rewardsToggle->isOn();
     LocalDataStorage* storage = LocalDataStorage::Instance();
@@ -30,7 +32,6 @@ void DiscountNoticePopup::Continue() {
         settings.DiscountPopupNoticeTurnedOff = turnedOff;
         settings.SaveUserSettingsData();
     }
-    DiscountLootboxPopup::RecordDiscount(_shopItem.Uid, _amount, _stakingPts);
     Close();
 }
 

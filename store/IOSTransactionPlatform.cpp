@@ -16,7 +16,7 @@ std::shared_ptr<IOSTransactionPlatform> IOSTransactionPlatform::Create(
 engine::Task<void> IOSTransactionPlatform::ConfirmWithServer(Product product) {
     auto envelope = platform::json::Read<ProductReceipt>(product.Receipt);
     if (!envelope.HasValue()) {
-        OnReceiptUnreadable();
+        OnReceiptUnreadable(product);
         return engine::Task<void>::FromResult();
     }
     auto send = [receiptData = envelope.Value().Payload, productId = product.Definition.Id,

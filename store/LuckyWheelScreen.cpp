@@ -97,12 +97,24 @@ std::function<void(const std::shared_ptr<WheelSpinResponse>&)> LuckyWheelScreen:
     };
 }
 
+std::function<void(const std::string&)> LuckyWheelScreen::CheckErrorHandler(std::shared_ptr<bool> failed) {
+    engine::Ref<LuckyWheelScreen> self(this);
+    return [self, failed](const std::string& message) {
+        *failed = true;
+        // The flow goes on to the paid-spin check: Spin stays off until it ends.
+        if (self) ScreenManager::ShowError(message);
+    };
+}
+
 engine::Task<void> LuckyWheelScreen::MobileSpin() {
+    if (_spinFlowRunning) co_return;
+    _spinFlowRunning = true;
     if (_spinButton) _spinButton->SetInteractable(false);
     auto lifetime = Lifetime();
+    auto checkFailed = std::make_shared<bool>(false);
 
     engine::Task<std::shared_ptr<FreeSpinResponse>> freeCheck =
-        APIManager::CheckFreeSpin(nullptr, ErrorHandler());
+        APIManager::CheckFreeSpin(nullptr, CheckErrorHandler(checkFailed));
     _freeSpinResponse = co_await freeCheck.BoundTo(lifetime);
     // A failed paid-spin check counts as no paid spin open.
     engine::Task<std::shared_ptr<FreeSpinResponse>> paidCheck = APIManager::CheckMobileFreeSpin();
@@ -121,15 +133,21 @@ engine::Task<void> LuckyWheelScreen::MobileSpin() {
             engine::Task<std::shared_ptr<WheelSpinResponse>> spin =
                 APIManager::SpinWheel(_eggToConsume->UID, WheelHandler(), ErrorHandler());
             co_await spin.BoundTo(lifetime);
-        } else {
-            OpenChoicePopup();
+        } else if (!OpenChoicePopup()) {
+            if (_spinButton) _spinButton->SetInteractable(true);
         }
+    } else {
+        // No spin is open: Spin comes back, and the player reads why nothing turned (unless the
+        // failed check already said so).
+        if (_spinButton) _spinButton->SetInteractable(true);
+        if (!*checkFailed) ScreenManager::ShowError(NO_SPIN_OPEN);
     }
+    _spinFlowRunning = false;
 }
 
-void LuckyWheelScreen::OpenChoicePopup() {
+bool LuckyWheelScreen::OpenChoicePopup() {
     auto* popup = StoreUi::SpawnComponent<ResourceChoosePopup>(_popup, &gameObject());
-    if (!popup) return;
+    if (!popup) return false;
     _instantiatedPopup = popup;
     engine::Ref<LuckyWheelScreen> self(this);
     popup->OnClosed.Subscribe([self] {
@@ -142,13 +160,16 @@ void LuckyWheelScreen::OpenChoicePopup() {
             self->_message = message;
             self->_signature = signature;
         });
+    return true;
 }
 
 engine::Task<void> LuckyWheelScreen::WebSpin() {
+    if (_spinFlowRunning) co_return;
+    _spinFlowRunning = true;
     if (_spinButton) _spinButton->SetInteractable(false);
     auto lifetime = Lifetime();
     engine::Task<std::shared_ptr<FreeSpinResponse>> freeCheck =
-        APIManager::CheckFreeSpin(nullptr, ErrorHandler());
+        APIManager::CheckFreeSpin(nullptr, CheckErrorHandler(std::make_shared<bool>(false)));
     _freeSpinResponse = co_await freeCheck.BoundTo(lifetime);
     if (_freeSpinResponse && _freeSpinResponse->CanSpin) {
         engine::Task<std::shared_ptr<WheelSpinResponse>> spin =
@@ -159,14 +180,15 @@ engine::Task<void> LuckyWheelScreen::WebSpin() {
             engine::Task<std::shared_ptr<WheelSpinResponse>> spin =
                 APIManager::SpinWheel(_eggToConsume->UID, WheelHandler(), ErrorHandler());
             co_await spin.BoundTo(lifetime);
-        } else {
-            OpenChoicePopup();
+        } else if (!OpenChoicePopup()) {
+            if (_spinButton) _spinButton->SetInteractable(true);
         }
     } else {
         engine::Task<std::shared_ptr<WheelSpinResponse>> spin =
             APIManager::ConfirmInvestment(_address, _message, _signature, WheelHandler(), ErrorHandler());
         co_await spin.BoundTo(lifetime);
     }
+    _spinFlowRunning = false;
 }
 
 void LuckyWheelScreen::OnWheelReply(const std::shared_ptr<WheelSpinResponse>& reply) {

@@ -5,7 +5,10 @@
 // segments pass, and shows the prize in SpinResultPopup. A paid spin is paid with coins or with an
 // egg; with neither chosen, ResourceChoosePopup offers the two.
 //
-// A failed check or spin shows its error, makes the spin button usable again and turns nothing.
+// Spin is off from the tap until the flow has ended: the wheel's result is shown, the choice
+// popup closed, a spin request failed, or no spin is open (NO_SPIN_OPEN). A failed free-spin
+// check shows its error and the flow goes on to the paid-spin check; a failed spin shows its
+// error, gives Spin back and turns nothing.
 // The flow is bound to the screen: a reply that arrives after the screen is gone touches nothing.
 //
 // Template "LuckyWheelScreen": "Background", "Wheel", "Pointer", "PointerImage" and
@@ -41,6 +44,7 @@ public:
     static constexpr float POINTER_KICK_MAX = 30.0f;
     static constexpr float POINTER_KICK_SECONDS = 0.1f;
     static constexpr float POINTER_BACK_SECONDS = 0.05f;
+    static constexpr char NO_SPIN_OPEN[] = "There is no spin for you right now. Please come back later.";
 
     LuckyWheelScreen();
 
@@ -54,7 +58,8 @@ public:
     void OnSuccess() override {}
     void OnError(const std::string& errorMessage) override;
 
-    // The wheel's turn to a reply's prize (see the Part's target rule in the file's top comment).
+    // The wheel's turn to a reply's prize: it stops at TargetAngle, so the segment of the reward's
+    // value ends under the pointer.
     void SpinTheWheel(const WheelSpinResponse& response);
     // Target angle of a reward: full turns minus the reward's segments.
     float TargetAngle(LuckyWheelRewardType reward) const;
@@ -83,12 +88,15 @@ private:
     void PointerCheck();
     void KickPointer();
     void ResultStep();
-    void OpenChoicePopup();
+    // False when the popup could not be made.
+    bool OpenChoicePopup();
     void OnPopupClosed();
     void OnLootboxPopupInited(LootboxRewardPopup& popup);
     void OnClosed();
     // The reply and error callbacks of the requests, which do nothing once the screen is gone.
     std::function<void(const std::string&)> ErrorHandler();
+    // A check's error: shown, and noted in `failed`; Spin stays off.
+    std::function<void(const std::string&)> CheckErrorHandler(std::shared_ptr<bool> failed);
     std::function<void(const std::shared_ptr<WheelSpinResponse>&)> WheelHandler();
 
     std::string _popup;
@@ -114,6 +122,7 @@ private:
     std::string _message;
     std::string _signature;
 
+    bool _spinFlowRunning = false;
     float _wheelAngle = 0;
     float _pointerAngle = 0;
     float _lastTickAngle = 0;

@@ -5,6 +5,7 @@
 #include "core/screens/ScreenTemplates.h"
 #include "engine/Log.h"
 #include "engine/Templates.h"
+#include "store/DiscountLootboxPopup.h"
 #include "store/LootboxContent.h"
 #include "store/PurchaseLootboxPopup.h"
 #include "store/ShopScreen.h"
@@ -30,8 +31,12 @@ engine::Task<void> OptionsToPurchaseLootboxPopup::Init(ShopScreen* shopScreen, c
     _popupSpawnTransform = parent;
     if (_headerText)
         _headerText->SetText(HEADER_PREFIX + StoreUi::LootboxName(_shopItem.Title) + HEADER_SUFFIX);
-    if (_lootboxCurrencyPrice)
-        _lootboxCurrencyPrice->SetText(StringUtils::GetFormattedCurrencyString(_shopItem.MobilePrice));
+    if (_lootboxCurrencyPrice) {
+        const std::optional<DiscountData> discount = StoreUi::RecordedDiscount(_shopItem.Uid);
+        _lootboxCurrencyPrice->SetText(
+            discount ? StringUtils::GetFormattedCurrencyString(discount->DiscountedPrice)
+                     : StringUtils::GetFormattedCurrencyString(_shopItem.MobilePrice));
+    }
     if (_lootboxImage) _lootboxImage->SetSprite(StoreUi::Icon(ScreenTemplates::ToUpper(_shopItem.Title)));
     SetUpLootBoxContent();
 }
@@ -71,6 +76,15 @@ void OptionsToPurchaseLootboxPopup::ShowPurchaseWithKWLT() {
     ShowPurchasePopup(static_cast<float>(_shopItem.Price));
 }
 
+void OptionsToPurchaseLootboxPopup::ShowDiscountPopup() {
+    const std::optional<DiscountData> discount = StoreUi::RecordedDiscount(_shopItem.Uid);
+    if (auto* popup =
+            StoreUi::SpawnComponent<DiscountLootboxPopup>(_discountLootboxPopup, _popupSpawnTransform.Get()))
+        popup->Init(_shopItem, _popupSpawnTransform.Get(), discount.has_value(),
+                    discount ? discount->DiscountedPrice : 0.0f, discount ? discount->DiscountAmount : 0.0);
+    Close();
+}
+
 std::optional<ActiveDiscountItem> OptionsToPurchaseLootboxPopup::GetItem(
     const std::vector<ActiveDiscountItem>& items) const {
     for (const ActiveDiscountItem& item : items)
@@ -91,6 +105,7 @@ void OptionsToPurchaseLootboxPopup::RegisterTemplate() {
         auto& root = engine::GameObject::Create(TEMPLATE_NAME, &holder, true);
         auto& popup = root.AddComponent<OptionsToPurchaseLootboxPopup>();
         popup._purchaseLootboxPopup = PurchaseLootboxPopup::TEMPLATE_NAME;
+        popup._discountLootboxPopup = DiscountLootboxPopup::TEMPLATE_NAME;
         popup._contentTemplate = LootboxContent::TEMPLATE_NAME;
         popup._headerText = &ScreenTemplates::AddText(root, "HeaderText");
         popup._lootboxImage = &ScreenTemplates::AddImage(root, "LootboxImage");
@@ -108,6 +123,9 @@ void OptionsToPurchaseLootboxPopup::RegisterTemplate() {
         });
         ScreenTemplates::AddButton(root, "PurchaseWithKWLTButton", "KWLT", [target] {
             if (target) target->ShowPurchaseWithKWLT();
+        });
+        ScreenTemplates::AddButton(root, "DiscountButton", "DISCOUNT", [target] {
+            if (target) target->ShowDiscountPopup();
         });
         ScreenTemplates::AddButton(root, "CloseButton", "X", [target] {
             if (target) target->Close();

@@ -2,11 +2,13 @@
 // OptionsToPurchaseLootboxPopup: what a lootbox holds and the two ways to pay for it. Opened by a
 // shop tile (or a discount popup, without a shop screen); the chosen way opens
 // PurchaseLootboxPopup with the unit price (coins: the item's MobilePrice; the second token: its
-// Price) and this popup closes.
+// Price) and this popup closes. The coin price shown is the discounted one while the player has
+// chosen a discount for this lootbox. The discount button leads to DiscountLootboxPopup (with the
+// discount already chosen, if any), the way into the staking-points discount.
 //
 // Template "OptionsToPurchaseLootboxPopup": "HeaderText", "LootboxImage", "KWLTPrice",
 // "CurrencyPrice", "Contents" (lines "Content0", ... from "LootboxContent"),
-// "PurchaseWithCurrencyButton", "PurchaseWithKWLTButton", "CloseButton".
+// "PurchaseWithCurrencyButton", "PurchaseWithKWLTButton", "DiscountButton", "CloseButton".
 
 #include <memory>
 #include <optional>
@@ -42,6 +44,8 @@ public:
 
     void ShowPurchaseWithCurrency();
     void ShowPurchaseWithKWLT();
+    // Opens the discount popup for this lootbox and closes this one.
+    void ShowDiscountPopup();
 
     void OnSuccess() override {}
     void OnError(const std::string&) override {}
@@ -66,6 +70,7 @@ private:
     void AddLootBoxContent(const std::string& sprite, const std::string& name);
 
     std::string _purchaseLootboxPopup;
+    std::string _discountLootboxPopup;
     engine::Ref<engine::Text> _headerText;
     engine::Ref<engine::Image> _lootboxImage;
     engine::Ref<engine::Text> _lootboxKWLTPrice;

@@ -1,5 +1,7 @@
 #include "store/PurchaseCoinsPackPopUp.h"
 
+#include <algorithm>
+
 #include "core/screens/ScreenTemplates.h"
 #include "engine/Templates.h"
 #include "store/CoinPackRewardPopup.h"
@@ -29,6 +31,11 @@ void PurchaseCoinsPackPopUp::Init(ShopScreen* shopScreen, const CoinPackItem& co
     _coinPackItem = coinPackItem;
     _popupSpawnTransform = popupSpawnTransform;
     _amount = unitPrice;
+    // An app-store purchase buys the one product whatever the count: what the popup shows is what
+    // is bought.
+    const std::shared_ptr<TransactionPlatform>& platform = TransactionManager::Instance();
+    _highestCount = platform && platform->SellsCoinPacks() ? 1 : LOOTBOX_AMOUNT_THRESHOLD_HIGH;
+    _currentLootBoxCount = std::min(_currentLootBoxCount, _highestCount);
     if (_headerText) _headerText->SetText(_coinPackItem.Name);
     if (_coinPackImage)
         _coinPackImage->SetSprite(StoreUi::Icon(ScreenTemplates::ToUpper(_coinPackItem.StoreId)));

@@ -1,10 +1,11 @@
 #pragma once
-// PurchaseCoinsPackPopUp: how many coin packs (1 to 5) and the purchase through the store
-// platform's PurchaseCurrencyItem. As an AmountPurchasePopup of TX_TYPE_COINS_PACK: success opens
-// CoinPackRewardPopup and closes this popup, failure shows a payment-failed warning and makes the
-// popup ready again. On an app-store platform the purchase ends with the platform's
-// StorePurchaseEndEvent instead, which makes the popup ready again (the balance is redrawn by the
-// shop on SuccessfulStoreTransactionEvent). The close and back buttons stay usable throughout.
+// PurchaseCoinsPackPopUp: how many coin packs (1 to 5; exactly one on an app-store platform, whose
+// purchase buys one product) and the purchase through the store platform's PurchaseCurrencyItem.
+// As an AmountPurchasePopup of TX_TYPE_COINS_PACK: success opens CoinPackRewardPopup and closes
+// this popup, failure shows a payment-failed warning and makes the popup ready again. On an
+// app-store platform the purchase ends with the platform's StorePurchaseEndEvent instead, which
+// makes the popup ready again (the balance is redrawn by the shop on
+// SuccessfulStoreTransactionEvent). The close and back buttons stay usable throughout.
 //
 // Template "PurchaseCoinsPackPopUp": "HeaderText", "CoinPackImage", "CoinPackAmount",
 // "CoinPackPrice", "IncreaseButton", "DecreaseButton", "PurchaseButton", "BackButton", "CloseButton".

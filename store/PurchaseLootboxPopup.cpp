@@ -1,8 +1,12 @@
 #include "store/PurchaseLootboxPopup.h"
 
+#include "client/api/APIManager.h"
+#include "client/records/MobileDiscountCreateResponse.h"
 #include "core/common/StringUtils.h"
 #include "core/screens/LootboxRewardPopup.h"
+#include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
+#include "engine/Log.h"
 #include "engine/Templates.h"
 #include "store/OptionsToPurchaseLootboxPopup.h"
 #include "store/ShopScreen.h"
@@ -27,14 +31,19 @@ void PurchaseLootboxPopup::Init(ShopScreen* shopScreen, const ShopItem& shopItem
     if (_headerText)
         _headerText->SetText(HEADER_PREFIX + StoreUi::LootboxName(_shopItem.Title) + HEADER_SUFFIX);
     if (_lootboxImage) _lootboxImage->SetSprite(StoreUi::Icon(ScreenTemplates::ToUpper(_shopItem.Title)));
+    _discount = StoreUi::RecordedDiscount(_shopItem.Uid);
     Redraw();
+}
+
+float PurchaseLootboxPopup::UnitCoinPrice() const {
+    return _discount ? _discount->DiscountedPrice : static_cast<float>(_shopItem.MobilePrice);
 }
 
 void PurchaseLootboxPopup::Redraw() {
     if (_lootboxAmount) _lootboxAmount->SetText(std::to_string(_currentLootBoxCount) + "X");
     if (_lootboxCurrencyPrice)
-        _lootboxCurrencyPrice->SetText(
-            StringUtils::GetFormattedCurrencyString(_currentLootBoxCount * _shopItem.MobilePrice));
+        _lootboxCurrencyPrice->SetText(StringUtils::GetFormattedCurrencyString(
+            static_cast<float>(_currentLootBoxCount) * UnitCoinPrice()));
     UpdateButtonsInteractable();
 }
 
@@ -47,18 +56,63 @@ void PurchaseLootboxPopup::SetButtonsInteractable(bool interactable) {
 void PurchaseLootboxPopup::PurchaseLootBoxWithCurrency() {
     TransactionPlatform* platform = StoreUi::Platform();
     if (_currentLootBoxCount <= 0 || _paying || !platform) return;
+    // The platform would refuse it silently, and no outcome would give the buttons back.
+    if (_shopItem.Uid.empty()) {
+        ScreenManager::ShowError(ERROR_NO_ITEM);
+        return;
+    }
     const std::optional<int> coins = StoreUi::Coins();
-    if (coins && *coins < _shopItem.MobilePrice * _currentLootBoxCount) {
+    if (coins && static_cast<float>(*coins) < UnitCoinPrice() * static_cast<float>(_currentLootBoxCount)) {
         ShowNotEnoughCurrencyPopup();
         return;
     }
     StartPayment();
-    platform->PurchaseShopItemWithCurrency(_shopItem.Title, _shopItem.Uid, _currentLootBoxCount, _amount);
+    if (_discount && !_discountCreated) {
+        PayWithDiscount();
+    } else {
+        PayWithCoins();
+    }
+}
+
+void PurchaseLootboxPopup::PayWithCoins() {
+    TransactionPlatform* platform = StoreUi::Platform();
+    if (!platform) return EndPayment();
+    platform->PurchaseShopItemWithCurrency(_shopItem.Title, _shopItem.Uid, _currentLootBoxCount,
+                                           _discount ? _discount->DiscountedPrice : _amount);
+}
+
+engine::Task<void> PurchaseLootboxPopup::PayWithDiscount() {
+    const DiscountData discount = *_discount;
+    auto refusal = std::make_shared<std::optional<std::string>>();
+    std::shared_ptr<MobileDiscountCreateResponse> created;
+    try {
+        engine::Task<std::shared_ptr<MobileDiscountCreateResponse>> create = APIManager::CreateDiscountMobile(
+            discount.ShopItemId, discount.DiscountAmount, nullptr,
+            [refusal](const std::string&) { *refusal = StoreUi::ServerReason().value_or(ERROR_DISCOUNT); });
+        created = co_await create.BoundTo(Lifetime());
+    } catch (const std::exception& error) {
+        // A reply that is no record of the discount.
+        engine::Debug::LogError(std::string("[PurchaseLootboxPopup] PayWithDiscount: ") + error.what());
+        if (!refusal->has_value()) *refusal = ERROR_DISCOUNT;
+    }
+    if (refusal->has_value() || !created || !created->IsSuccess) {
+        ScreenManager::ShowError(refusal->value_or(ERROR_DISCOUNT));
+        EndPayment();
+        co_return;
+    }
+    // The server holds the discount now and applies it to the payment.
+    _discountCreated = true;
+    StoreUi::ForgetDiscount(discount.ShopItemId);
+    PayWithCoins();
 }
 
 void PurchaseLootboxPopup::PurchaseLootBoxWithKWLT() {
     TransactionPlatform* platform = StoreUi::Platform();
     if (_currentLootBoxCount <= 0 || _paying || !platform || !platform->PaysWithSecondToken()) return;
+    if (_shopItem.Uid.empty()) {
+        ScreenManager::ShowError(ERROR_NO_ITEM);
+        return;
+    }
     StartPayment();
     platform->PurchaseShopItemWithKWLT(_shopItem.Uid, _currentLootBoxCount);
 }

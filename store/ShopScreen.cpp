@@ -54,6 +54,8 @@ void ShopScreen::Start() {
     }
     SetCoinsAmount();
     SpawnSections();
+    // A paid purchase still open is confirmed now that the player is in the shop.
+    if (_platform) _platform->ConfirmOpenPurchases();
 }
 
 void ShopScreen::OnDestroy() { UnSubscribe(); }

@@ -7,7 +7,8 @@
 //
 // From start to destruction it listens to the store platform: SuccessfulStoreTransactionEvent
 // redraws the balance, StorePurchaseEndEvent hides the purchase indicator. Both ways out
-// (DestroyScreen, LuckyWheel) remove the subscriptions.
+// (DestroyScreen, LuckyWheel) remove the subscriptions. Opening it confirms the app-store
+// purchases still open (TransactionPlatform::ConfirmOpenPurchases).
 //
 // Template "ShopScreen": "CoinsAmount", "Sections" (the sections, "Section0", ...; the coin-pack
 // section "CurrencySection" last), "PopupSpawn" (the parent of every popup of the shop),

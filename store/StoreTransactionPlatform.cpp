@@ -3,11 +3,15 @@
 #include <exception>
 #include <optional>
 
+#include "client/services/BaseService.h"
 #include "core/screens/ScreenManager.h"
+#include "core/state/DataEvents.h"
+#include "core/state/LocalDataStorage.h"
 #include "engine/Log.h"
 #include "platform/purchasing/ConfigurationBuilder.h"
 #include "platform/purchasing/OnlineServices.h"
 #include "platform/purchasing/Purchasing.h"
+#include "store/StoreUi.h"
 #include "store/TransactionTypeConverter.h"
 
 namespace vxc {
@@ -20,6 +24,11 @@ constexpr char LOG_PREFIX[] = "[StoreTransactionPlatform] ";
 
 engine::Task<void> StoreTransactionPlatform::Init() {
     auto self = shared_from_this();
+    _afterLogin = engine::Subscription(
+        DataEvents::OnDeviceDetailsChanged,
+        [weak = std::weak_ptr<TransactionPlatform>(self)](const std::optional<std::string>&) {
+            if (auto live = weak.lock()) live->ConfirmOpenPurchases();
+        });
     try {
         if (purchasing::OnlineServices::State() != purchasing::ServicesState::Initialized) {
             // Awaited as a named task: temporaries inside a co_await expression are not safe with
@@ -49,52 +58,139 @@ void StoreTransactionPlatform::OnInitializeFailed(purchasing::InitializationFail
 }
 
 purchasing::PurchaseProcessingResult StoreTransactionPlatform::ProcessPurchase(const Product& product) {
-    ConfirmWithServer(product);
+    OpenPurchase& open = _openPurchases[product.TransactionId];
+    open.Purchase = product;
+    const bool awaited = _awaitedProducts.erase(product.Definition.Id) > 0;
+    Confirm(product.TransactionId, awaited);
     return purchasing::PurchaseProcessingResult::Pending;
 }
 
-void StoreTransactionPlatform::OnPurchaseFailed(const Product&, purchasing::PurchaseFailureReason,
+void StoreTransactionPlatform::OnPurchaseFailed(const Product& product,
+                                                purchasing::PurchaseFailureReason reason,
                                                 const std::string&) {
+    _awaitedProducts.erase(product.Definition.Id);
     InvokeStorePurchaseEndEvent();
+    // The pack's earlier purchase waits for the store (a deferred payment): say so, as nothing
+    // else would.
+    if (reason == purchasing::PurchaseFailureReason::ExistingPurchasePending)
+        ScreenManager::ShowError(ERROR_PURCHASE_PENDING);
 }
 
 void StoreTransactionPlatform::Consume(const Product& product) {
     if (_storeController) _storeController->ConfirmPendingPurchase(product);
 }
 
+std::vector<std::string> StoreTransactionPlatform::OpenPurchases() const {
+    std::vector<std::string> ids;
+    for (const auto& [id, open] : _openPurchases) ids.push_back(id);
+    return ids;
+}
+
+void StoreTransactionPlatform::ConfirmOpenPurchases() {
+    for (const std::string& id : OpenPurchases()) Confirm(id, false);
+}
+
+bool StoreTransactionPlatform::SignedIn() {
+    if (!LocalDataStorage::Exist()) return false;
+    LocalDataStorage* storage = LocalDataStorage::Instance();
+    if (storage == nullptr || !storage->PlayerData) return false;
+    const auto& account = storage->PlayerData->GetPlayerOnboardData();
+    return account && account->AccessToken() && !account->AccessToken()->empty();
+}
+
+void StoreTransactionPlatform::Confirm(const std::string& transactionId, bool awaited) {
+    auto found = _openPurchases.find(transactionId);
+    if (found == _openPurchases.end()) return;
+    OpenPurchase& open = found->second;
+    if (awaited) open.Awaited = true;
+    if (open.Confirming) return;  // its ending comes with the running confirmation
+    if (!SignedIn()) {
+        // Without the player's token the server could only refuse it; it waits for the sign-in.
+        if (open.Awaited) OnReceiptKept(open.Purchase, ERROR_CONFIRMATION_FAILED);
+        return;
+    }
+    open.Confirming = true;
+    const Product product = open.Purchase;
+    ConfirmWithServer(product);
+}
+
+namespace {
+// A refusal for good: the server read the receipt and will never take it.
+bool RefusedForGood(const ServiceReply* reply) {
+    return reply != nullptr && (reply->Status == 400 || reply->Status == 409 || reply->Status == 422);
+}
+
+}  // namespace
+
 engine::Task<void> StoreTransactionPlatform::SendReceipt(Product product, ReceiptSender send) {
     auto self = shared_from_this();
     bool confirmed = false;
+    std::optional<std::string> failure;
     std::optional<std::string> refusal;
+    FailureKind kind = FailureKind::None;
     try {
         // A named task: temporaries inside a co_await expression are not safe with this compiler.
         engine::Task<void> sent = send([&confirmed] { confirmed = true; },
-                                       [&refusal](const std::string& message) { refusal = message; });
+                                       [&](const std::string& message) {
+                                           failure = message;
+                                           kind = BaseService::CurrentFailureKind();
+                                           const ServiceReply* reply = BaseService::CurrentFailedReply();
+                                           if (kind == FailureKind::Refused && RefusedForGood(reply))
+                                               refusal = StoreUi::ServerReason().value_or(
+                                                   "HTTP status " + std::to_string(reply->Status));
+                                       });
         co_await sent;
-    } catch (const std::exception&) {
-        refusal = ERROR_CONFIRMATION_FAILED;
+    } catch (const std::exception& error) {
+        engine::Debug::LogError(std::string(LOG_PREFIX) + "SendReceipt: " + error.what());
+        failure = ERROR_CONFIRMATION_FAILED;
+        kind = FailureKind::Unreachable;
     }
-    if (confirmed && !refusal) {
+    if (confirmed && !failure) {
         OnReceiptConfirmed(product);
+    } else if (refusal) {
+        OnReceiptRefused(product, *refusal);
     } else {
-        OnReceiptRefused(refusal.value_or(ERROR_CONFIRMATION_FAILED));
+        // The service's own argument checks name what is wrong; the exchange's line stays in the
+        // log, and the player reads that the purchase waits.
+        OnReceiptKept(product, kind == FailureKind::None && failure ? *failure : ERROR_CONFIRMATION_FAILED);
     }
 }
 
+bool StoreTransactionPlatform::EndConfirmation(const Product& product, bool finished) {
+    auto found = _openPurchases.find(product.TransactionId);
+    if (found == _openPurchases.end()) return false;
+    const bool awaited = found->second.Awaited;
+    if (finished) {
+        _openPurchases.erase(found);
+    } else {
+        found->second.Confirming = false;
+        found->second.Awaited = false;
+    }
+    return awaited;
+}
+
 void StoreTransactionPlatform::OnReceiptConfirmed(const Product& product) {
+    EndConfirmation(product, true);
     Consume(product);
     InvokeStorePurchaseEndEvent();
     RefreshUserDetails();
 }
 
-void StoreTransactionPlatform::OnReceiptRefused(const std::string& message) {
+void StoreTransactionPlatform::OnReceiptRefused(const Product& product, const std::string& reason) {
+    EndConfirmation(product, true);
+    Consume(product);
     InvokeStorePurchaseEndEvent();
-    ScreenManager::ShowError(message);
+    ScreenManager::ShowError(ERROR_RECEIPT_REFUSED + reason);
 }
 
-void StoreTransactionPlatform::OnReceiptUnreadable() {
+void StoreTransactionPlatform::OnReceiptKept(const Product& product, const std::string& message) {
+    const bool awaited = EndConfirmation(product, false);
     InvokeStorePurchaseEndEvent();
-    ScreenManager::ShowError(ERROR_RECEIPT_UNREADABLE);
+    if (awaited) ScreenManager::ShowError(message);
+}
+
+void StoreTransactionPlatform::OnReceiptUnreadable(const Product& product) {
+    OnReceiptKept(product, ERROR_RECEIPT_UNREADABLE);
 }
 
 // ------------------------------------------------------------------ coin payments
@@ -106,6 +202,15 @@ std::string StoreTransactionPlatform::GetTransactionTXType(TransactionType type)
 
 void StoreTransactionPlatform::PurchaseCurrencyItem(std::string itemUid, int, float) {
     if (itemUid.empty() || !_storeController) return;
+    // The pack's purchase is paid and still open: confirming it is what the player asks for (the
+    // store would refuse a second one).
+    for (const auto& [id, open] : _openPurchases) {
+        if (open.Purchase.Definition.Id != itemUid) continue;
+        const std::string transactionId = id;
+        Confirm(transactionId, true);
+        return;
+    }
+    _awaitedProducts.insert(itemUid);
     _storeController->InitiatePurchase(itemUid);
 }
 

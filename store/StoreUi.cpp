@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <nlohmann/json.hpp>
 
+#include "client/services/BaseService.h"
 #include "core/assets/IconStorage.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/LocalDataStorage.h"
@@ -68,11 +70,40 @@ std::string StoreUi::RarityName(GlobalConstants::AlienRarity rarity) {
 
 TransactionPlatform* StoreUi::Platform() { return TransactionManager::Instance().get(); }
 
+std::optional<DiscountData> StoreUi::RecordedDiscount(const std::string& shopItemUid) {
+    LocalDataStorage* storage = LocalDataStorage::Instance();
+    if (shopItemUid.empty() || !storage || !storage->CachedAPIData) return std::nullopt;
+    for (const DiscountData& entry : storage->CachedAPIData->DiscountData)
+        if (entry.ShopItemId == shopItemUid && entry.DiscountAmount > 0) return entry;
+    return std::nullopt;
+}
+
+void StoreUi::ForgetDiscount(const std::string& shopItemUid) {
+    LocalDataStorage* storage = LocalDataStorage::Instance();
+    if (!storage || !storage->CachedAPIData) return;
+    std::erase_if(storage->CachedAPIData->DiscountData,
+                  [&](const DiscountData& entry) { return entry.ShopItemId == shopItemUid; });
+}
+
 engine::GameObject* StoreUi::Spawn(const std::string& templateName, engine::GameObject* parent,
                                    const std::string& name) {
     engine::GameObject* object = engine::Templates::Instantiate(templateName, parent);
     if (object && !name.empty()) object->SetName(name);
     return object;
+}
+
+}  // namespace vxc
+
+namespace vxc {
+
+std::optional<std::string> StoreUi::ServerReason() {
+    const ServiceReply* reply = BaseService::CurrentFailedReply();
+    if (reply == nullptr || !reply->Body) return std::nullopt;
+    const nlohmann::json body = nlohmann::json::parse(*reply->Body, nullptr, false);
+    if (!body.is_object() || !body.contains("detail") || !body["detail"].is_string()) return std::nullopt;
+    std::string detail = body["detail"].get<std::string>();
+    if (detail.empty()) return std::nullopt;
+    return detail;
 }
 
 }  // namespace vxc

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/common/GlobalConstants.h"
+#include "core/gamedata/DiscountData.h"
 #include "engine/GameObject.h"
 
 namespace vxc {
@@ -28,6 +29,15 @@ public:
     static std::optional<int> Coins();
     static int SeasonalXP();
     static TransactionPlatform* Platform();
+
+    // The discount the player chose for that shop item and has not used yet (points above 0),
+    // from CachedAPIData; none otherwise. ForgetDiscount drops it once it is used.
+    static std::optional<DiscountData> RecordedDiscount(const std::string& shopItemUid);
+    static void ForgetDiscount(const std::string& shopItemUid);
+
+    // While a request's onError runs: the server's reason in the failed reply's body
+    // ({"detail": "..."}); none when the body names none or no failed reply is at hand.
+    static std::optional<std::string> ServerReason();
 
     // The species a name stands for, letter case ignored (a decimal number names the species of
     // that value, as the enumeration's parser takes it); none for any other text.

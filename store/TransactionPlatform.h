@@ -104,6 +104,10 @@ public:
     // collection (null when it does not). The shop decides by this, not by the platform's kind.
     virtual bool SellsCoinPacks() const { return CoinPackStore() != nullptr; }
     virtual platform::purchasing::IStoreController* CoinPackStore() const { return nullptr; }
+    // Confirms with the game server every app-store purchase the store delivered and nobody has
+    // finished yet (the app-store platforms; nothing elsewhere). Called when the shop opens.
+    virtual void ConfirmOpenPurchases() {}
+
     // Whether PurchaseShopItemWithKWLT pays at all here (the wallet does; the app-store platforms
     // do nothing for it).
     virtual bool PaysWithSecondToken() const { return false; }

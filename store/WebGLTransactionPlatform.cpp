@@ -133,10 +133,20 @@ void WebGLTransactionPlatform::OnSignatureSuccess(const std::string& result) {
     }
 }
 
+void WebGLTransactionPlatform::OnSignatureError(const std::string& message) {
+    RemoveSignatureListener();
+    // The page's text is its own; the log keeps it.
+    engine::Debug::LogWarning("[WebGLTransactionPlatform] OnSignatureError: " + message);
+    _signatureRefused = true;
+}
+
 void WebGLTransactionPlatform::RemoveSignatureListener() {
     if (_signingBridge && _signatureListener)
         _signingBridge->OnSignatureSuccess.Unsubscribe(*_signatureListener);
+    if (_signingBridge && _signatureErrorListener)
+        _signingBridge->OnSignatureError.Unsubscribe(*_signatureErrorListener);
     _signatureListener.reset();
+    _signatureErrorListener.reset();
     _signingBridge = nullptr;
 }
 
@@ -148,6 +158,7 @@ void WebGLTransactionPlatform::ForgetPageAnswers() {
     _signature.reset();
     _operationAddress.clear();
     _signatureUnreadable = false;
+    _signatureRefused = false;
 }
 
 void WebGLTransactionPlatform::EndOperation() {
@@ -386,14 +397,19 @@ engine::Routine WebGLTransactionPlatform::ShopItemInvestmentRoutine(
         _signingBridge = &bridge;
         _signatureListener = bridge.OnSignatureSuccess.Subscribe(
             [this](const std::string& result) { OnSignatureSuccess(result); });
+        _signatureErrorListener =
+            bridge.OnSignatureError.Subscribe([this](const std::string& error) { OnSignatureError(error); });
         bridge.GetCustomMessageSign(message);
     };
     if (!AskPage(type, id, askSignature)) co_return;
-    engine::Routine signatureWait = WaitAtMost(
-        [this] { return _signature.has_value() || _signatureUnreadable; }, PAGE_ANSWER_TIMEOUT_SECONDS);
+    engine::Routine signatureWait =
+        WaitAtMost([this] { return _signature.has_value() || _signatureUnreadable || _signatureRefused; },
+                   PAGE_ANSWER_TIMEOUT_SECONDS);
     co_await signatureWait;
     if (!_signature) {
-        Fail(type, std::string(_signatureUnreadable ? ERROR_SIGNATURE_UNREADABLE : ERROR_WALLET_TIMEOUT));
+        Fail(type, std::string(_signatureRefused      ? ERROR_SIGNATURE_REFUSED
+                               : _signatureUnreadable ? ERROR_SIGNATURE_UNREADABLE
+                                                      : ERROR_WALLET_TIMEOUT));
         co_return;
     }
     const std::string signature = *_signature;

@@ -62,6 +62,8 @@ public:
     static constexpr char ERROR_WALLET_TIMEOUT[] = "The wallet did not answer in time. Please try again.";
     static constexpr char ERROR_SIGNATURE_UNREADABLE[] =
         "The wallet's signature could not be read. Please try again.";
+    static constexpr char ERROR_SIGNATURE_REFUSED[] =
+        "The wallet did not sign the purchase. Nothing was paid.";
     static constexpr char ERROR_WALLET_UNAVAILABLE[] =
         "The wallet cannot be reached right now. Please try again.";
 
@@ -99,6 +101,8 @@ public:
     void OnReceivedTransactionHash(const std::string& hash);
     void OnReceivedTransactionError(const std::string& error);
     void OnSignatureSuccess(const std::string& result);
+    // The wallet did not sign: the waiting investment ends at once with its failure.
+    void OnSignatureError(const std::string& message);
 
     // The signature in a signing result: the second comma-separated piece, cut at its first
     // blank ("a,b,c" gives "b"); none without a comma or when that piece is empty.
@@ -181,6 +185,8 @@ private:
     std::string _operationAddress;
     // The signing result could not be read.
     bool _signatureUnreadable = false;
+    // The wallet refused to sign.
+    bool _signatureRefused = false;
     // The payment has told the page of its transaction: only the hash or a page error ends it.
     bool _awaitingHash = false;
 
@@ -189,6 +195,7 @@ private:
     engine::Subscription _errorSubscription;
     engine::Ref<PlatformBridge> _signingBridge;
     std::optional<engine::SubscriptionId> _signatureListener;
+    std::optional<engine::SubscriptionId> _signatureErrorListener;
 };
 
 }  // namespace vxc

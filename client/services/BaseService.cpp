@@ -15,6 +15,8 @@ namespace {
 // The kind of the report whose onError runs (or of the error body a raw-text onSuccess gets);
 // main thread only, like every request.
 FailureKind currentFailureKind = FailureKind::None;
+// The failed exchange whose report runs, likewise.
+const ServiceReply* currentFailedReply = nullptr;
 
 using platform::http::HttpFailure;
 using platform::http::HttpReply;
@@ -157,6 +159,10 @@ engine::Task<ServiceReply> RunRequest(std::string baseUrl, bool enableAPIMocking
             if (result.Succeeded) {
                 if (onSuccess) onSuccess();
             } else {
+                struct Current {
+                    const ServiceReply* previous;
+                    ~Current() { currentFailedReply = previous; }
+                } current{std::exchange(currentFailedReply, &result)};
                 BaseService::HandleError(fmt::format(fmt::runtime(BaseService::ATTEMPT_FAILED), attempt,
                                                      reply.description, reply.body),
                                          onError, result.Failure());
@@ -225,6 +231,8 @@ void BaseService::RunWithFailureKind(FailureKind kind, const std::function<void(
 }
 
 FailureKind BaseService::CurrentFailureKind() { return currentFailureKind; }
+
+const ServiceReply* BaseService::CurrentFailedReply() { return currentFailedReply; }
 
 std::string BaseService::FailureText(std::string_view operation, std::string_view detail) const {
     return "[" + _name + "] " + std::string(operation) + ": " + std::string(detail);

@@ -149,6 +149,9 @@ public:
     static FailureKind CurrentFailureKind();
     // Runs the callback with CurrentFailureKind reading `kind`.
     static void RunWithFailureKind(FailureKind kind, const std::function<void()>& callback);
+    // The failed exchange (its status and body) whose report's onError runs now; null outside
+    // one. A caller that must tell a refusal for good from a missing token reads the status here.
+    static const ServiceReply* CurrentFailedReply();
 
     // The detail of an exchange that did not succeed: the transport's description when it broke
     // (DETAIL_EXCHANGE_BROKEN), else its HTTP status (DETAIL_REQUEST_FAILED), or

@@ -81,7 +81,7 @@ void PlatformBridge::SetAddressAndSign(const std::string& result) { OnSignatureS
 
 void PlatformBridge::SignMessageSuccess(const std::string& result) { OnSignatureSuccess.Invoke(result); }
 
-void PlatformBridge::OnSignMessageError(const std::string&) {}
+void PlatformBridge::OnSignMessageError(const std::string& message) { OnSignatureError.Invoke(message); }
 
 void PlatformBridge::OnClipboardPasteInvoke(const std::string& pastedText) {
     OnClipboardPaste.Invoke(pastedText);

@@ -39,9 +39,11 @@ public:
     static constexpr char LOG_NO_KEY[] = "[PlatformBridge] CollectMetadata: signing key is not configured";
     static constexpr char LOG_ENCODE_FAILED[] = "[PlatformBridge] EncodeMetadata: ";
 
-    // Raised with the pasted text, and with a signing result.
+    // Raised with the pasted text, with a signing result, and with the page's message when the
+    // wallet did not sign.
     engine::Event<const std::string&> OnClipboardPaste;
     engine::Event<const std::string&> OnSignatureSuccess;
+    engine::Event<const std::string&> OnSignatureError;
 
     std::optional<std::string> CollectMetadata() override;
 

@@ -224,6 +224,28 @@ TEST_F(ClientSessionTest, APurchaseWithCoinsChangesTheInventoryAndAReceiptIsCred
     EXPECT_EQ(Coins(), coins + 160);
 }
 
+// A mobile discount as the shop uses it: the estimate is the price that results, the created
+// discount reads as the client's record, and the lootbox payment that follows costs that price.
+TEST_F(ClientSessionTest, AMobileDiscountIsEstimatedAsThePriceAndAppliedToTheNextLootboxPayment) {
+    SignUpAndIn("dee@example.com");
+    Onboard("dee");
+    const int coins = Coins();
+    const std::shared_ptr<DiscountEstimateResponse> estimate =
+        Await(APIManager::EstimateDiscountMobile("shop-common-box", 100));
+    ASSERT_NE(estimate, nullptr);
+    EXPECT_EQ(estimate->Amount, 90.0) << "100 coins less 10 percent";
+
+    const std::shared_ptr<MobileDiscountCreateResponse> created =
+        Await(APIManager::CreateDiscountMobile("shop-common-box", 100));
+    ASSERT_NE(created, nullptr);
+    EXPECT_TRUE(created->IsSuccess);
+    EXPECT_EQ(created->DiscountPercentage, 10);
+    AwaitDone(APIManager::PurchaseShopItemWithCoins("shop-common-box", "shop_item", 1));
+    EXPECT_EQ(Coins(), coins - 100 - 90) << "the discount's coins, then the discounted price";
+    AwaitDone(APIManager::PurchaseShopItemWithCoins("shop-common-box", "shop_item", 1));
+    EXPECT_EQ(Coins(), coins - 100 - 90 - 100) << "used up by the payment";
+}
+
 TEST_F(ClientSessionTest, ARefusedTokenReachesTheCallerAsAFailureAndStoresNothing) {
     SignUpAndIn("cid@example.com");
     Onboard("cid");

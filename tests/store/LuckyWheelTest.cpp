@@ -238,15 +238,53 @@ TEST_F(LuckyWheelTest, AnEggRewardWithoutItsEggShowsTheWinAndNoRewardPopup) {
     EXPECT_TRUE(WaitFor(dailyTasks, 1));
 }
 
-TEST_F(LuckyWheelTest, WithNoSpinOpenTheButtonStaysOff) {
+TEST_F(LuckyWheelTest, WithNoSpinOpenTheButtonComesBackAndThePlayerReadsWhy) {
     OpenSpins(false, false);
     auto& wheel = OpenWheel();
     engine::Task<void> spin = wheel.MobileSpin();  // as the spin button does
     ASSERT_TRUE(engine().RunUntil([&] { return spin.IsDone(); }, 2000));
     engine().RunFrames(5);
     EXPECT_EQ(RequestsTo(PAID_CHECK).size(), 1u);
-    EXPECT_FALSE(Interactable(std::string(WHEEL) + "/SpinButton"));
+    EXPECT_TRUE(Interactable(std::string(WHEEL) + "/SpinButton"));
+    EXPECT_EQ(PopupTexts(), (std::vector<std::string>{LuckyWheelScreen::NO_SPIN_OPEN}));
     EXPECT_FALSE(UI::TryFindObject(CHOICE));
+}
+
+// The free-spin check fails but a paid spin is open: the flow goes on to the paid spin with Spin
+// off all along, so a second tap cannot start a second paid spin.
+TEST_F(LuckyWheelTest, AFailedFreeSpinCheckShowsItsErrorAndKeepsSpinOffUntilThePaidSpinEnds) {
+    server.Script("GET", FREE_CHECK, Reply(503, R"({"detail":"busy"})"));
+    server.Script("GET", PAID_CHECK, Reply(200, R"({"can_spin":true,"mobile_price":50.0})"));
+    server.Script("POST", "/lucky-wheel/mob-spin/", Reply(200, Reward("XP", 10)));
+    server.Script("GET", USER_DETAILS, Reply(200, R"({"coins":50})"));
+    auto& wheel = OpenWheel();
+    wheel.SetCoinsSpin();
+    const std::string spin = std::string(WHEEL) + "/SpinButton";
+    ASSERT_TRUE(UI::Click(spin));
+    ASSERT_TRUE(engine().RunUntil([&] { return !PopupTexts().empty(); }, 2000));
+    EXPECT_EQ(PopupTexts(),
+              (std::vector<std::string>{"[LuckyWheelService] CheckFreeSpin: Request failed with "
+                                        "HTTP status 503"}));
+    EXPECT_FALSE(Interactable(spin)) << "the flow goes on";
+    UI::Click(spin);
+    ASSERT_TRUE(engine().RunUntil([&] { return wheel.LastSpin() != nullptr; }, 2000));
+    EXPECT_FALSE(Interactable(spin)) << "the wheel turns";
+    TurnUntilResult(wheel);
+    EXPECT_TRUE(Interactable(spin));
+    EXPECT_EQ(RequestsTo("/lucky-wheel/mob-spin/").size(), 1u) << "one paid spin";
+    EXPECT_EQ(RequestsTo(FREE_CHECK).size(), 1u);
+}
+
+// With no spin open and the free check failing, the check's error is the one message.
+TEST_F(LuckyWheelTest, AFailedFreeSpinCheckWithNoPaidSpinGivesSpinBack) {
+    server.Script("GET", FREE_CHECK, Reply(503, R"({"detail":"busy"})"));
+    server.Script("GET", PAID_CHECK, Reply(200, R"({"can_spin":false,"mobile_price":50.0})"));
+    auto& wheel = OpenWheel();
+    engine::Task<void> spin = wheel.MobileSpin();
+    ASSERT_TRUE(engine().RunUntil([&] { return spin.IsDone(); }, 2000));
+    EXPECT_TRUE(Interactable(std::string(WHEEL) + "/SpinButton"));
+    ASSERT_EQ(PopupTexts().size(), 1u);
+    EXPECT_NE(PopupTexts()[0], LuckyWheelScreen::NO_SPIN_OPEN);
 }
 
 TEST_F(LuckyWheelTest, TheWalletPathSignsAStakingInvestmentAndConfirmsItAsTheSpin) {

@@ -7,6 +7,7 @@
 
 #include "core/screens/LootboxRewardPopup.h"
 #include "core/state/TransactionEvents.h"
+#include "store/DiscountLootboxPopup.h"
 #include "store/OptionsToPurchaseCoinPack.h"
 #include "store/OptionsToPurchaseLootboxPopup.h"
 #include "store/PurchaseCoinsPackPopUp.h"
@@ -223,6 +224,89 @@ TEST_F(PurchasePopupsTest, TheSecondTokenStartsNothingOnTheAppStorePlatforms) {
     EXPECT_EQ(server.RequestCount(), 0u);
 }
 
+TEST_F(PurchasePopupsTest, ALootboxWithoutUidIsRefusedWithAnErrorAndTheButtonsStayUsable) {
+    ShopItem item = Zorg();
+    item.Uid.clear();
+    OpenPayment(item);
+    ASSERT_TRUE(UI::Click(P(PAY, "PurchaseWithCurrencyButton")));
+    engine().RunFrames(3);
+    EXPECT_EQ(PopupTexts(), (std::vector<std::string>{PurchaseLootboxPopup::ERROR_NO_ITEM}));
+    EXPECT_FALSE(UI::Find<PurchaseLootboxPopup>(PAY).IsPaying());
+    for (const char* button : {"PurchaseWithCurrencyButton", "IncreaseButton"})
+        EXPECT_TRUE(Interactable(P(PAY, button))) << button;
+    EXPECT_EQ(CoinRequests(), 0u);
+}
+
+// A discount the player chose prices the lootbox; paying creates it on the server first, and the
+// payment follows. A discount the server refuses is shown and nothing is paid.
+TEST_F(PurchasePopupsTest, AChosenDiscountPricesTheLootboxAndIsCreatedBeforeThePayment) {
+    constexpr char CREATE[] = "/shop/discounts/mobile/create/";
+    const ShopItem item = Zorg();
+    auto& cached = LocalDataStorage::Instance()->CachedAPIData->DiscountData;
+
+    DiscountLootboxPopup::RecordDiscount(item.Uid, 45.0f, 50);
+    server.Script("POST", CREATE, Reply(400, R"({"detail":"Not enough coins for the discount"})"));
+    OpenPayment(item);
+    EXPECT_EQ(Text(P(PAY, "CurrencyPrice")), "45");
+    UI::Click(P(PAY, "IncreaseButton"));
+    EXPECT_EQ(Text(P(PAY, "CurrencyPrice")), "90");
+    ASSERT_TRUE(UI::Click(P(PAY, "PurchaseWithCurrencyButton")));
+    ASSERT_TRUE(engine().RunUntil([&] { return !PopupTexts().empty(); }, 200));
+    EXPECT_EQ(PopupTexts(), (std::vector<std::string>{"Not enough coins for the discount"}));
+    EXPECT_TRUE(Interactable(P(PAY, "PurchaseWithCurrencyButton")));
+    EXPECT_EQ(CoinRequests(), 0u) << "nothing paid";
+    EXPECT_EQ(cached.size(), 1u) << "the discount is still chosen";
+
+    server.Script(
+        "POST", CREATE,
+        Reply(200, R"({"success":true,"spend_coins":50,"discount_id":"d-1","discount_percentage":10})"));
+    server.Script("POST", COINS, Reply(200, R"({"detail":"Payment accepted"})"));
+    server.Script("GET", USER_DETAILS, Reply(200, R"({"coins":10})"));
+    ASSERT_TRUE(UI::Click(P(PAY, "PurchaseWithCurrencyButton")));
+    ASSERT_TRUE(engine().RunUntil([&] { return CoinRequests() == 1; }, 200));
+    const auto creates = RequestsTo(CREATE);
+    ASSERT_EQ(creates.size(), 2u);
+    const auto body = nlohmann::json::parse(creates.back().body);
+    EXPECT_EQ(body["coins"], 50.0);
+    EXPECT_EQ(body["shop_item_uid"], item.Uid);
+    const auto paid = nlohmann::json::parse(RequestsTo(COINS)[0].body);
+    EXPECT_EQ(paid["shop_item"], item.Uid);
+    EXPECT_EQ(paid["multiplier"], 2);
+    const auto paths = Paths();
+    EXPECT_LT(std::find(paths.begin(), paths.end(), std::string(CREATE)) - paths.begin(),
+              std::find(paths.begin(), paths.end(), std::string(COINS)) - paths.begin());
+    EXPECT_TRUE(cached.empty()) << "used up";
+    // The payment to its end: the balance read again.
+    EXPECT_TRUE(engine().RunUntil([&] { return Coins() == 10; }, 2000));
+    engine().RunFrames(5);
+}
+
+TEST_F(PurchasePopupsTest, TheOptionsPopupShowsTheDiscountAndLeadsToTheDiscountPopup) {
+    const ShopItem item = Zorg();
+    auto& options = Make<OptionsToPurchaseLootboxPopup>(OptionsToPurchaseLootboxPopup::TEMPLATE_NAME);
+    options.Init(nullptr, item, &UI::FindObject(SPAWN));
+    engine().RunFrame();
+    EXPECT_EQ(Text(P(OPTIONS, "CurrencyPrice")), "50");
+    ASSERT_TRUE(UI::Click(P(OPTIONS, "DiscountButton")));
+    engine().RunFrame();
+    EXPECT_FALSE(Active(OPTIONS));
+    ASSERT_TRUE(Active("Canvas/Spawn/DiscountLootboxPopup"));
+    EXPECT_EQ(Text("Canvas/Spawn/DiscountLootboxPopup/HeaderText"),
+              "DO YOU WANT TO PURCHASE THE ZORG LOOTBOX?");
+    UI::Find<DiscountLootboxPopup>("Canvas/Spawn/DiscountLootboxPopup").Close();
+    engine().RunFrame();
+
+    DiscountLootboxPopup::RecordDiscount(item.Uid, 45.0f, 50);
+    auto& again = Make<OptionsToPurchaseLootboxPopup>(OptionsToPurchaseLootboxPopup::TEMPLATE_NAME);
+    again.Init(nullptr, item, &UI::FindObject(SPAWN));
+    engine().RunFrame();
+    EXPECT_EQ(Text(P(OPTIONS, "CurrencyPrice")), "45");
+    ASSERT_TRUE(UI::Click(P(OPTIONS, "DiscountButton")));
+    engine().RunFrame();
+    EXPECT_EQ(Text("Canvas/Spawn/DiscountLootboxPopup/LootboxPrice"), "45")
+        << "opened with the chosen discount";
+}
+
 TEST_F(PurchasePopupsTest, CoinPackPopupsPriceTheCountAndEndWithThePurchase) {
     CoinPackItem pack;
     pack.Uid = "currency_pack_260";
@@ -231,16 +315,33 @@ TEST_F(PurchasePopupsTest, CoinPackPopupsPriceTheCountAndEndWithThePurchase) {
     pack.Amount = 370;
     pack.FreeAmount = 1000;
     pack.StoreId = "currency_pack_260";
-    auto& options = Make<OptionsToPurchaseCoinPack>(OptionsToPurchaseCoinPack::TEMPLATE_NAME);
-    options.Init(nullptr, pack, &UI::FindObject(SPAWN));
-    EXPECT_EQ(Text("Canvas/Spawn/OptionsToPurchaseCoinPack/CoinPackPrice"), "1.5$ GLIMB");
-    EXPECT_EQ(Text("Canvas/Spawn/OptionsToPurchaseCoinPack/CoinPackFreeAmount"), "+1.000 FREE");
-    ASSERT_TRUE(UI::Click("Canvas/Spawn/OptionsToPurchaseCoinPack/BuyButton"));
-    engine().RunFrame();
+    auto openPack = [&] {
+        auto& options = Make<OptionsToPurchaseCoinPack>(OptionsToPurchaseCoinPack::TEMPLATE_NAME);
+        options.Init(nullptr, pack, &UI::FindObject(SPAWN));
+        EXPECT_EQ(Text("Canvas/Spawn/OptionsToPurchaseCoinPack/CoinPackPrice"), "1.5$ GLIMB");
+        EXPECT_EQ(Text("Canvas/Spawn/OptionsToPurchaseCoinPack/CoinPackFreeAmount"), "+1.000 FREE");
+        ASSERT_TRUE(UI::Click("Canvas/Spawn/OptionsToPurchaseCoinPack/BuyButton"));
+        engine().RunFrame();
+    };
+
+    // Where no app store sells the packs, the count prices several.
+    TransactionManager::SetInstance(nullptr);
+    openPack();
     UI::Click(P(PACK, "IncreaseButton"));
     UI::Click(P(PACK, "IncreaseButton"));
     EXPECT_EQ(Text(P(PACK, "CoinPackAmount")), "3X");
     EXPECT_EQ(Text(P(PACK, "CoinPackPrice")), "4.5$ GLIMB");
+    UI::Find<PurchaseCoinsPackPopUp>(PACK).Close();
+    engine().RunFrame();
+
+    // An app-store purchase buys one product: the popup shows and prices exactly one.
+    TransactionManager::SetInstance(platform());
+    openPack();
+    EXPECT_EQ(Text(P(PACK, "CoinPackAmount")), "1X");
+    EXPECT_FALSE(Interactable(P(PACK, "IncreaseButton")));
+    EXPECT_FALSE(UI::Click(P(PACK, "IncreaseButton")));
+    EXPECT_EQ(Text(P(PACK, "CoinPackAmount")), "1X");
+    EXPECT_EQ(Text(P(PACK, "CoinPackPrice")), "1.5$ GLIMB");
 
     // On the app-store platform the purchase ends with the store, whatever the outcome.
     store().ScriptNextPurchase({platform::purchasing::PurchaseOutcome::Cancel});
@@ -249,8 +350,9 @@ TEST_F(PurchasePopupsTest, CoinPackPopupsPriceTheCountAndEndWithThePurchase) {
     EXPECT_TRUE(Interactable(P(PACK, "CloseButton")));
     ASSERT_TRUE(engine().RunUntil([&] { return Interactable(P(PACK, "PurchaseButton")); }, 20));
     EXPECT_EQ(store().InitiatedPurchases(), (std::vector<std::string>{"currency_pack_260"}));
+    EXPECT_FALSE(Interactable(P(PACK, "IncreaseButton"))) << "still one after the purchase ended";
 
-    // A wallet-style outcome of its own type opens the reward: 3 x 370 coins.
+    // A wallet-style outcome of its own type opens the reward: one pack of 370 coins.
     auto& popup = UI::Find<PurchaseCoinsPackPopUp>(PACK);
     store().ScriptNextPurchase({platform::purchasing::PurchaseOutcome::Pending});
     ASSERT_TRUE(UI::Click(P(PACK, "PurchaseButton")));
@@ -260,7 +362,7 @@ TEST_F(PurchasePopupsTest, CoinPackPopupsPriceTheCountAndEndWithThePurchase) {
     TransactionEvents::OnTransactionSucceededInvoke(Type::TX_TYPE_COINS_PACK);
     engine().RunFrame();
     EXPECT_FALSE(Active(PACK));
-    EXPECT_EQ(Text("Canvas/Spawn/CoinPackRewardPopup/CoinsAmount"), "1.110 GLIMB-X");
+    EXPECT_EQ(Text("Canvas/Spawn/CoinPackRewardPopup/CoinsAmount"), "370 GLIMB-X");
     engine().RunFrames(3);
     EXPECT_EQ(server.RequestCount(), 0u) << "the coin-pack reward sends nothing";
 }

@@ -23,6 +23,7 @@
 #include "engine/Templates.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
+#include "platform/json/Mapper.h"
 #include "platform/purchasing/DeviceStore.h"
 #include "platform/purchasing/OnlineServices.h"
 #include "platform/purchasing/Purchasing.h"
@@ -53,9 +54,7 @@ protected:
         ScreenTemplates::Register();
         engine::Templates::Instantiate(PlainCanvasController::TEMPLATE_NAME);
 
-        auto player = std::make_shared<PlayerOnboardData>();
-        player->UpdateCoins(100);
-        LocalDataStorage::Instance()->PlayerData->SetPlayerOnboardData(player);
+        SignIn();
 
         platform::purchasing::OnlineServices::ResetForTesting();
         InstallStore(platform::purchasing::StoreKind::GooglePlay);
@@ -67,6 +66,19 @@ protected:
         StateFixture::TearDown();
         APIManager::ResetForTesting();
         Assets::SetDirectory({});
+    }
+
+    // A signed-in player (an access token) with 100 coins; SignOut leaves a record without a token.
+    static void SignIn() {
+        auto read =
+            platform::json::Read<PlayerOnboardData>(R"({"access":"access-1","name":"Ann","coins":100})");
+        auto player = std::make_shared<PlayerOnboardData>(std::move(read).Value());
+        LocalDataStorage::Instance()->PlayerData->SetPlayerOnboardData(player);
+    }
+    static void SignOut() {
+        auto player = std::make_shared<PlayerOnboardData>();
+        player->UpdateCoins(100);
+        LocalDataStorage::Instance()->PlayerData->SetPlayerOnboardData(player);
     }
 
     // A new device store on the fixture's ledger file: what a restart of the phone finds.

@@ -145,31 +145,127 @@ TEST_F(StorePlatformsTest, ACoinPackIsFinishedWithTheStoreOnlyAfterTheServerConf
     }
 }
 
-TEST_F(StorePlatformsTest, ARefusedReceiptIsAFailureWithItsMessageAndStaysOpenWithTheStore) {
+// A receipt the server refuses for good is shown with its reason and finished with the store; a
+// confirmation that failed in transit is kept open, and the player reads that it waits (not the
+// request core's line).
+TEST_F(StorePlatformsTest, ARefusedReceiptIsFinishedAndOneFailedInTransitIsKept) {
+    struct Case {
+        std::string name;
+        ScriptedReply reply;
+        std::size_t unfinished;
+        std::string popup;
+    };
+    ScriptedReply dropped;
+    dropped.drop = ScriptedReply::Drop::BeforeReply;
+    const std::string kept = StoreTransactionPlatform::ERROR_CONFIRMATION_FAILED;
+    const std::vector<Case> cases = {
+        {"invalid receipt", Reply(400, R"({"detail":"The receipt signature is invalid"})"), 0,
+         std::string(StoreTransactionPlatform::ERROR_RECEIPT_REFUSED) + "The receipt signature is invalid"},
+        {"refused without a reason", Reply(422, "{}"), 0,
+         std::string(StoreTransactionPlatform::ERROR_RECEIPT_REFUSED) + "HTTP status 422"},
+        {"server unavailable", Reply(503, R"({"detail":"Try later"})"), 1, kept},
+        {"server fault", Reply(500, "oops"), 1, kept},
+        {"token refused", Reply(401, R"({"detail":"Invalid token"})"), 1, kept},
+        {"no reply", dropped, 1, kept},
+    };
     for (StoreKind kind : {StoreKind::GooglePlay, StoreKind::AppStore}) {
-        SCOPED_TRACE(kind == StoreKind::GooglePlay ? "Google Play" : "App Store");
-        std::filesystem::remove(dataDir() / "store-ledger.json");
-        InstallStore(kind);
-        _heard = {};
-        const std::string route = kind == StoreKind::GooglePlay ? GOOGLE_PLAY : APP_STORE;
-        server.Script("POST", route, Reply(400, R"({"detail":"The receipt signature is invalid"})"));
-        auto platform = MakePlatform(kind);
-        Listen(*platform);
-        store().ScriptNextPurchase({PurchaseOutcome::Success, ReceiptDefect::ForgedSignature});
-        platform->PurchaseCurrencyItem("currency_pack_60", 1, 0);
-        ASSERT_TRUE(RunUntilEvents(1));
-        engine().RunFrames(5);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind == StoreKind::GooglePlay ? "Google Play, " : "App Store, ") +
+                         c.name);
+            std::filesystem::remove(dataDir() / "store-ledger.json");
+            InstallStore(kind);
+            _heard = {};
+            const std::string route = kind == StoreKind::GooglePlay ? GOOGLE_PLAY : APP_STORE;
+            server.Script("POST", route, c.reply);
+            auto platform = MakePlatform(kind);
+            Listen(*platform);
+            platform->PurchaseCurrencyItem("currency_pack_60", 1, 0);
+            ASSERT_TRUE(RunUntilEvents(1));
+            engine().RunFrames(5);
 
-        EXPECT_EQ(Events(), (std::vector<std::string>{"end, unfinished 1"}));
-        EXPECT_TRUE(RequestsTo(USER_DETAILS).empty()) << "nothing to refresh: nothing was credited";
-        ASSERT_EQ(PopupTexts().size(), 1u);
-        EXPECT_NE(PopupTexts()[0].find("The receipt signature is invalid"), std::string::npos)
-            << PopupTexts()[0];
-        EXPECT_TRUE(store().ConfirmedPurchases().empty());
-        EXPECT_EQ(store().UnfinishedPurchases().size(), 1u);
-        EXPECT_EQ(Coins(), 100);
-        ClearPopups();
+            EXPECT_EQ(Events(),
+                      (std::vector<std::string>{"end, unfinished " + std::to_string(c.unfinished)}));
+            EXPECT_TRUE(RequestsTo(USER_DETAILS).empty()) << "nothing to refresh: nothing was credited";
+            EXPECT_EQ(PopupTexts(), (std::vector<std::string>{c.popup}));
+            EXPECT_EQ(store().UnfinishedPurchases().size(), c.unfinished);
+            EXPECT_EQ(platform->OpenPurchases().size(), c.unfinished);
+            EXPECT_EQ(Coins(), 100);
+            ClearPopups();
+        }
     }
+}
+
+// The purchase the store hands back at start, before anyone is signed in: nothing goes out
+// without the player's token; the after-login refresh confirms it once; later refreshes and the
+// shop find nothing left.
+TEST_F(StorePlatformsTest, AnOpenPurchaseWaitsForTheSignInAndIsConfirmedOnceAfterIt) {
+    server.ScriptSequence("POST", GOOGLE_PLAY,
+                          {Reply(503, "{}"), Reply(200, R"({"detail":"Purchase credited"})")});
+    server.Script("GET", USER_DETAILS, Reply(200, R"({"coins":160})"));
+    auto platform = MakePlatform(StoreKind::GooglePlay);
+    platform->PurchaseCurrencyItem("currency_pack_60", 1, 0);
+    ASSERT_TRUE(engine().RunUntil([&] { return !PopupTexts().empty(); }, 2000)) << "the failure in transit";
+    ClearPopups();
+
+    // Restart, signed out.
+    platform.reset();
+    TransactionManager::SetInstance(nullptr);
+    SignOut();
+    InstallStore(StoreKind::GooglePlay);
+    platform = MakePlatform(StoreKind::GooglePlay);
+    Listen(*platform);
+    engine().RunFrames(10);
+    EXPECT_EQ(RequestsTo(GOOGLE_PLAY).size(), 1u) << "no confirmation without a token";
+    EXPECT_EQ(platform->OpenPurchases().size(), 1u);
+    EXPECT_TRUE(PopupTexts().empty()) << "nobody waits on it yet";
+    platform->ConfirmOpenPurchases();
+    engine().RunFrames(3);
+    EXPECT_EQ(RequestsTo(GOOGLE_PLAY).size(), 1u);
+
+    // Signed in: the after-login refresh ends by setting the device details.
+    SignIn();
+    LocalDataStorage::Instance()->GameData->SetDeviceDetails("device");
+    ASSERT_TRUE(RunUntilEvents(2)) << ::testing::PrintToString(Events());
+    EXPECT_EQ(Events(), (std::vector<std::string>{"end, unfinished 0", "coins 160"}));
+    EXPECT_EQ(Coins(), 160);
+    EXPECT_TRUE(platform->OpenPurchases().empty());
+
+    LocalDataStorage::Instance()->GameData->SetDeviceDetails("device");
+    platform->ConfirmOpenPurchases();
+    engine().RunFrames(10);
+    EXPECT_EQ(RequestsTo(GOOGLE_PLAY).size(), 2u) << "confirmed once";
+    EXPECT_TRUE(PopupTexts().empty());
+}
+
+// Tapping a pack whose paid purchase is still open confirms that purchase: no second purchase,
+// one confirmation at a time.
+TEST_F(StorePlatformsTest, TappingAPackWhosePurchaseIsOpenConfirmsThatPurchase) {
+    server.ScriptSequence("POST", GOOGLE_PLAY,
+                          {Reply(503, "{}"), Reply(200, R"({"detail":"Purchase credited"})")});
+    server.Script("GET", USER_DETAILS, Reply(200, R"({"coins":160})"));
+    auto platform = MakePlatform(StoreKind::GooglePlay);
+    Listen(*platform);
+    platform->PurchaseCurrencyItem("currency_pack_60", 1, 0);
+    ASSERT_TRUE(RunUntilEvents(1));
+    EXPECT_EQ(PopupTexts(), (std::vector<std::string>{StoreTransactionPlatform::ERROR_CONFIRMATION_FAILED}));
+    ClearPopups();
+
+    platform->PurchaseCurrencyItem("currency_pack_60", 1, 0);
+    platform->PurchaseCurrencyItem("currency_pack_60", 1, 0);
+    ASSERT_TRUE(RunUntilEvents(3)) << ::testing::PrintToString(Events());
+    engine().RunFrames(5);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"end, unfinished 1", "end, unfinished 0", "coins 160"}));
+    EXPECT_EQ(store().InitiatedPurchases(), (std::vector<std::string>{"currency_pack_60"}));
+    EXPECT_EQ(RequestsTo(GOOGLE_PLAY).size(), 2u);
+    EXPECT_TRUE(PopupTexts().empty());
+
+    // A pack whose payment the store still defers is refused by the store, and the player reads why.
+    store().ScriptNextPurchase({PurchaseOutcome::Pending});
+    platform->PurchaseCurrencyItem("currency_pack_260", 1, 0);
+    engine().RunFrames(3);
+    platform->PurchaseCurrencyItem("currency_pack_260", 1, 0);
+    engine().RunFrames(3);
+    EXPECT_EQ(PopupTexts(), (std::vector<std::string>{StoreTransactionPlatform::ERROR_PURCHASE_PENDING}));
 }
 
 TEST_F(StorePlatformsTest, AnUnreadableReceiptSendsNothingStaysOpenAndShowsTheError) {

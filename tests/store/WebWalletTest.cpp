@@ -296,6 +296,25 @@ TEST_F(WebWalletTest, TheWaitsForTheAddressAndTheSignatureEndAfterTheirTimeOut) 
     EXPECT_FALSE(wallet().IsBusy());
 }
 
+TEST_F(WebWalletTest, AWalletThatRefusesToSignEndsTheInvestmentAtOnce) {
+    wallet().PurchaseShopItemWithKWLT("item-1", 2);
+    ASSERT_TRUE(RunUntilPage("RequestUserAddress"));
+    page().AnswerUserAddress("0xwallet");
+    ASSERT_TRUE(RunUntilPage("GetCustomMessageSign"));
+    page().OnSignMessageError("User rejected the request");
+    engine().RunFrames(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"failed shop_item"})) << "no wait for the time-out";
+    EXPECT_EQ(PopupTexts(), (std::vector<std::string>{Wallet::ERROR_SIGNATURE_REFUSED}));
+    EXPECT_TRUE(Sent("PATCH", "/transactions/confirm-investment/inv1/").empty());
+    EXPECT_FALSE(wallet().IsBusy());
+
+    // A refusal that comes with no investment waiting changes nothing.
+    heard.clear();
+    page().OnSignMessageError("late");
+    engine().RunFrames(2);
+    EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(WebWalletTest, ASecondPaymentOrInvestmentWhileOneRunsIsRefusedAndTheFirstGoesOn) {
     wallet().PurchaseCurrencyItem("pack-260", 1, 4.5f);
     ASSERT_TRUE(RunUntilPage("RequestMakePayment"));

@@ -66,5 +66,42 @@ TEST_F(FailureKindTest, EachFailureReachesOnErrorWithItsKind) {
     EXPECT_EQ(seen, FailureKind::None);
 }
 
+// A pass-through caller that must tell a refusal for good from a missing token reads the failed
+// exchange's status and body while its onError runs.
+TEST_F(FailureKindTest, TheFailedExchangeIsAtHandWhileOnErrorRuns) {
+    RegistrationService registration(_server.BaseUrl(), false, _network.Transport(), "vxctest");
+    struct Row {
+        ScriptedReply reply;
+        long status;
+        std::string body;
+        bool atHand;
+    };
+    const std::vector<Row> rows = {
+        {Reply(400, R"({"detail":"bad code"})"), 400, R"({"detail":"bad code"})", true},
+        {Reply(401, ""), 401, "", true},
+        {Reply(503, "busy"), 503, "busy", true},
+    };
+    for (const Row& row : rows) {
+        _server.Script("POST", "/user/password/reset/request/", row.reply);
+        bool atHand = false;
+        long status = -1;
+        std::string body;
+        Await(registration.ResetPasswordRequest("ann@example.test", nullptr, [&](const std::string&) {
+            const ServiceReply* failed = BaseService::CurrentFailedReply();
+            atHand = failed != nullptr;
+            if (failed) {
+                status = failed->Status;
+                body = failed->Body.value_or("");
+            }
+        }));
+        EXPECT_EQ(atHand, row.atHand) << row.status;
+        if (row.atHand) {
+            EXPECT_EQ(status, row.status);
+            EXPECT_EQ(body, row.body);
+        }
+        EXPECT_EQ(BaseService::CurrentFailedReply(), nullptr) << "only while onError runs";
+    }
+}
+
 }  // namespace
 }  // namespace vxc::testing

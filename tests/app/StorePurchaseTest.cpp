@@ -1,0 +1,160 @@
+// No paid purchase is lost, as a user meets it: vxc buys a coin pack against the development
+// server, whose confirmation fails once; the device store keeps the purchase open in the data
+// folder; the next start, once signed in, has it confirmed and the coins rise by the pack once;
+// a third start changes nothing.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/DevServerProcess.h"
+#include "core/persistence/RefreshTokenData.h"
+#include "core/persistence/SecureStorage.h"
+#include "engine/Application.h"
+#include "engine/AtomicFile.h"
+#include "engine/Engine.h"
+#include "engine/ManualClock.h"
+#include "platform/credentials/FileCredentialStore.h"
+#include "store/DeviceStoreSetUp.h"
+#include "tests/app/VxcRun.h"
+
+namespace vxc {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+class StorePurchaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vxc-store-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        _root = pattern;
+        _data = _root / "data";
+        std::string error;
+        ASSERT_TRUE(
+            _server.Start(fs::path(VXC_APP_PATH).parent_path() / app::DevServerProcess::EXECUTABLE_NAME,
+                          {"--control"}, _root / "devserver.log", error))
+            << error;
+    }
+    void TearDown() override {
+        _server.Stop();
+        std::error_code ec;
+        fs::remove_all(_root, ec);
+    }
+
+    Json Call(const std::string& method, const std::string& path, const Json& body = Json::object()) {
+        httplib::Client client(_server.address());
+        httplib::Headers headers;
+        if (!_access.empty()) headers.emplace("Authorization", "Bearer " + _access);
+        httplib::Result reply = method == "GET"
+                                    ? client.Get(path.c_str(), headers)
+                                    : client.Post(path.c_str(), headers, body.dump(), "application/json");
+        EXPECT_TRUE(reply && reply->status == 200)
+            << method << " " << path << ": " << (reply ? reply->body : "no answer");
+        return reply ? Json::parse(reply->body, nullptr, false) : Json();
+    }
+    void CallPatch(const std::string& path, const Json& body) {
+        httplib::Client client(_server.address());
+        httplib::Headers headers{{"Authorization", "Bearer " + _access}};
+        httplib::Result reply = client.Patch(path.c_str(), headers, body.dump(), "application/json");
+        EXPECT_TRUE(reply && reply->status == 200) << path;
+    }
+
+    // An onboarded account of the server, its refresh token stored on the device as a signed-in
+    // player's is.
+    void StoreOnboardedAccount(const std::string& email) {
+        Call("POST", "/user/email/register/request/", {{"email", email}});
+        const std::string code = Call("GET", "/control/mailbox?email=" + email).value("code", "");
+        const Json account = Call("POST", "/user/email/register/",
+                                  {{"email", email}, {"code_candidate", code}, {"password", "a-password-1"}});
+        _access = account.value("access", "");
+        CallPatch("/user/username/", {{"username", "Ann"}});
+        CallPatch("/user/region/", {{"region", "EUROPE"}});
+        Call("POST", "/matches/aliens/onboarding/save/", {{"alien", "gatear"}});
+        CallPatch("/user/onboarded/", {{"onboarded", true}});
+
+        fs::create_directories(_data);
+        fs::permissions(_data, fs::perms::owner_all);
+        const fs::path before = engine::Application::PersistentDataPath();
+        engine::Application::SetPersistentDataPath(_data);
+        {
+            engine::Engine engine(std::make_unique<engine::ManualClock>(0.02));
+            SecureStorage::Set(std::make_unique<platform::credentials::FileCredentialStore>(
+                _data / platform::credentials::FileCredentialStore::FILE_NAME));
+            RefreshTokenData::SaveRefreshTokenData({account.value("refresh", "")});
+            SecureStorage::Set(nullptr);
+        }
+        engine::Application::SetPersistentDataPath(before);
+    }
+
+    testing::Outcome Play(const std::string& steps) {
+        const fs::path script = _root / ("script-" + std::to_string(++_runs) + ".txt");
+        std::ofstream(script) << steps;
+        return testing::RunVxc(
+            {"--server", _server.address(), "--data-dir", _data.string(), "--play", script.string()}, _root,
+            true);
+    }
+    int ServerCoins() { return Call("GET", "/user/detail/").value("coins", -1); }
+    // The device store's unfinished purchases, as its ledger in the data folder holds them.
+    std::size_t OpenPurchases() const {
+        const auto text = engine::ReadWholeFile(_data / DeviceStoreSetUp::LEDGER_FILE_NAME);
+        if (!text) return 0;
+        const Json ledger = Json::parse(*text, nullptr, false);
+        return ledger.is_object() ? ledger.value("purchases", Json::array()).size() : 0;
+    }
+
+    fs::path _root;
+    fs::path _data;
+    app::DevServerProcess _server;
+    std::string _access;
+    int _runs = 0;
+};
+
+constexpr char SIGNED_IN[] =
+    "wait screen Canvas/Spawn/MainMenuScreen 30\n"
+    "wait text \"Logged in as: \" 10\n";
+constexpr char OPEN_SHOP[] =
+    "press Canvas/Spawn/MainMenuScreen/ShopButton\n"
+    "wait screen Canvas/Spawn/ShopScreen/Sections/CurrencySection/Rows/Row0/Item0 15\n";
+
+TEST_F(StorePurchaseTest, APurchaseWhoseConfirmationFailedIsCreditedOnceAtTheNextStartAfterSignIn) {
+    StoreOnboardedAccount("ann@example.test");
+    const int start = ServerCoins();
+    ASSERT_EQ(start, 500);
+    Call("POST", "/control/fail",
+         {{"route", "POST /transactions/purchase/googleplay/"}, {"status", 503}, {"times", 1}});
+
+    // First start: the pack of 60 is paid, its confirmation fails; the player reads that it waits.
+    testing::Outcome run = Play(std::string(SIGNED_IN) + OPEN_SHOP +
+                                "press Canvas/Spawn/ShopScreen/Sections/CurrencySection/Rows/Row0/Item0/"
+                                "PurchaseButton\n"
+                                "wait text \"Your purchase could not be confirmed yet\" 15\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("API call attempt"), std::string::npos) << "no request line for the player";
+    EXPECT_EQ(ServerCoins(), start);
+    EXPECT_EQ(OpenPurchases(), 1u) << "the store keeps it open in the data folder";
+
+    // Second start, signed in again by the stored account: the coins rise by the pack.
+    const std::string shopShows = "wait text \"CoinsAmount | Text \\\"560\\\"\" 20\n";
+    run = Play(std::string(SIGNED_IN) + OPEN_SHOP + shopShows);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(ServerCoins(), start + 60);
+    EXPECT_EQ(OpenPurchases(), 0u) << "finished with the store once confirmed";
+
+    // Third start: nothing left to confirm, nothing credited again.
+    run = Play(std::string(SIGNED_IN) + OPEN_SHOP + shopShows);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(ServerCoins(), start + 60);
+    EXPECT_EQ(Call("GET", "/control/state").value("receipts", -1), 1) << "one receipt credited";
+}
+
+}  // namespace
+}  // namespace vxc

@@ -8,7 +8,9 @@
 #include "core/assets/VXCSettings.h"
 #include "core/bridge/WebSignInHooks.h"
 #include "core/common/GlobalConstants.h"
+#include "core/records/PlayerOnboardData.h"
 #include "core/screens/ScreenManager.h"
+#include "core/state/LocalDataStorage.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
@@ -223,6 +225,12 @@ void WebViewSignInManager::SignInWithTwitter(std::string token, std::string veri
 }
 
 void WebViewSignInManager::OnSignInSuccess() {
+    // Stored now: a sign-in that ends before the menu canvas is there (a cold start from the deep
+    // link) has nobody else to store it, and the canvas's automatic sign-in reads the stored one.
+    if (LocalDataStorage* storage = LocalDataStorage::Instance(); storage && storage->PlayerData) {
+        if (const std::shared_ptr<PlayerOnboardData> account = storage->PlayerData->GetPlayerOnboardData())
+            PlayerOnboardData::SavePlayerOnboardData(*account);
+    }
     engine::Ref<WebViewSignInManager> self(*this);
     engine::DropResult(APIManager::GetEverythingAfterLogin(
         [self] {

@@ -19,8 +19,9 @@
 //   read (SignInAddress::ParseQueryString); when it carries both "oauth_token" and
 //   "oauth_verifier" and no sign-in runs, LoginUserWithTwitter is posted with them. Any other
 //   link changes nothing more.
-// - IsBusy is true from a posted sign-in until its outcome: on success the after-login chain
-//   runs, then the view is hidden and WebViewSignInEvent raised; an error of either hides the
+// - IsBusy is true from a posted sign-in until its outcome: on success the account record is
+//   stored (also before the menu canvas exists), the after-login chain runs, then the view is
+//   hidden and WebViewSignInEvent raised; an error of either hides the
 //   view and shows the Error popup with its text.
 // Deep-link values, tokens and codes never reach the log or a screen. Main thread only.
 

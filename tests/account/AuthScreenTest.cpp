@@ -131,7 +131,14 @@ TEST_F(AuthScreenTest, TheScreenOpensThePanelWhatTheServerHoldsCallsFor) {
                        Reply(infoFails ? 503 : 200, OnboardingJson("Ann", row.onboarded)));
         _server.Script("GET", "/matches/aliens/", Reply(row.aliensStatus, row.aliens));
         const int fetchesBefore = CountSent("/matches/aliens/");
-        AuthScreen* screen = OpenAuth(row.stored);
+        AuthScreen* screen = nullptr;
+        if (row.then == T::Panel) {
+            screen = OpenAuth(row.stored);
+        } else {
+            // The screen goes once it has routed: wait for where it leads.
+            StoreAccount(platform::json::Dump(row.stored));
+            LoadMenu();
+        }
         switch (row.then) {
             case T::Panel:
                 ASSERT_NE(screen, nullptr) << UI::Dump();

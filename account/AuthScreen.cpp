@@ -391,7 +391,8 @@ void AuthScreen::RegisterTemplate() {
         // A notice with no logic of its own: where to go from here.
         auto& exists = *screen._panels[P::AccountExists];
         ScreenTemplates::AddText(exists, "Text", ACCOUNT_EXISTS_TEXT);
-        ScreenTemplates::AddButton(exists, "LoginButton", "LOG IN", bind(&AuthScreen::OnClick_LoginWithEmail));
+        ScreenTemplates::AddButton(exists, "LoginButton", "LOG IN",
+                                   bind(&AuthScreen::OnClick_LoginWithEmail));
         ScreenTemplates::AddButton(exists, "BackButton", "BACK", bind(&AuthScreen::OnClick_LoginOptions));
         EmailLoginAccountPanel::Build(*screen._panels[P::LoginWithEmail], screen);
         CreateAccountPanel::Build(*screen._panels[P::NewAccount], screen);

@@ -4,6 +4,8 @@
 
 namespace vxc {
 
-SplashContent SplashContent::Load(std::string_view assetName) { return Assets::Load<SplashContent>(assetName); }
+SplashContent SplashContent::Load(std::string_view assetName) {
+    return Assets::Load<SplashContent>(assetName);
+}
 
 }  // namespace vxc

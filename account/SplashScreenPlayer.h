@@ -31,7 +31,8 @@ public:
     static constexpr float SKIP_HIDE_SECONDS = 0.5f;
 
     // Designer set-up.
-    void SetWidgets(engine::Image* image, engine::Image* blackBg, engine::Text* text, engine::Text* clickToSkip);
+    void SetWidgets(engine::Image* image, engine::Image* blackBg, engine::Text* text,
+                    engine::Text* clickToSkip);
     void SetContent(std::vector<std::string> splashScreens, std::vector<std::string> splashTexts);
 
     void Init(std::function<void()> onComplete);

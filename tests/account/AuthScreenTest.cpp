@@ -84,7 +84,8 @@ struct RouteRow {
 
 TEST_F(AuthScreenTest, TheScreenOpensThePanelWhatTheServerHoldsCallsFor) {
     using T = RouteRow::Then;
-    const platform::json::Json signedIn{{"access", "acc-SECRET"}, {"name", "Ann"}, {"is_email_verified", true}};
+    const platform::json::Json signedIn{
+        {"access", "acc-SECRET"}, {"name", "Ann"}, {"is_email_verified", true}};
     const std::vector<RouteRow> rows = {
         {.name = "no access token", .stored = {{"name", "Ann"}}, .panel = P::LoginOptions},
         {.name = "no name", .stored = {{"access", "acc-SECRET"}}, .panel = P::SetUsername},
@@ -197,9 +198,9 @@ TEST_F(AuthScreenTest, GuardedMovesWaitForThePanelsChecks) {
 TEST_F(AuthScreenTest, TheHandOffToTheMainMenuRunsThePanelsRequestOnce) {
     _server.Script("GET", "/user/detail/", Reply(200, OnboardingJson("Ann", true)));
     // No alien yet when the screen opens; the first one once the last panel is through.
-    _server.ScriptSequence("GET", "/matches/aliens/",
-                           {Reply(200, R"({"owned_aliens":[]})"),
-                            Reply(200, R"({"owned_aliens":[{"alien_uid":"a1"}]})")});
+    _server.ScriptSequence(
+        "GET", "/matches/aliens/",
+        {Reply(200, R"({"owned_aliens":[]})"), Reply(200, R"({"owned_aliens":[{"alien_uid":"a1"}]})")});
     AuthScreen* screen = OpenAuth({{"access", "acc-SECRET"}, {"name", "Ann"}, {"is_email_verified", true}});
     ASSERT_NE(screen, nullptr);
     ScriptedPanel& panel = Panel(*screen);
@@ -233,7 +234,8 @@ TEST_F(AuthScreenTest, TheAccountExistsNoticeLeadsToTheLoginOrBack) {
     ASSERT_NE(screen, nullptr);
     screen->OnClick_AccountExists();
     EXPECT_EQ(screen->OpenedPanel(), P::AccountExists);
-    EXPECT_NE(UI::ReadText(std::string(SCREEN) + "/AccountExists/Text").find("ALREADY EXISTS"), std::string::npos);
+    EXPECT_NE(UI::ReadText(std::string(SCREEN) + "/AccountExists/Text").find("ALREADY EXISTS"),
+              std::string::npos);
     ASSERT_TRUE(UI::Click(std::string(SCREEN) + "/AccountExists/LoginButton"));
     EXPECT_EQ(screen->OpenedPanel(), P::LoginWithEmail);
     screen->OnClick_AccountExists();
@@ -282,7 +284,8 @@ TEST_F(AuthScreenTest, AFinishedWebSignInRoutesByWhatTheServerHolds) {
          .aliens = R"({"owned_aliens":[]})",
          .panel = P::SetRegion},
         {.name = "the first alien chosen: the tutorial match",
-         .stored = {{"access", "acc-SECRET"}, {"name", "Ann"}, {"onboarded", false}, {"is_email_verified", true}},
+         .stored =
+             {{"access", "acc-SECRET"}, {"name", "Ann"}, {"onboarded", false}, {"is_email_verified", true}},
          .aliens = R"({"owned_aliens":[{"alien_uid":"a1"}]})",
          .tutorial = true},
     };
@@ -294,7 +297,8 @@ TEST_F(AuthScreenTest, AFinishedWebSignInRoutesByWhatTheServerHolds) {
         ASSERT_EQ(screen->OpenedPanel(), P::LoginOptions);
         // The sign-in stored the account it signed in with.
         StoreAccount(platform::json::Dump(row.stored));
-        _server.Script("GET", "/user/detail/", Reply(200, OnboardingJson(row.stored.value("name", ""), false)));
+        _server.Script("GET", "/user/detail/",
+                       Reply(200, OnboardingJson(row.stored.value("name", ""), false)));
         _server.Script("GET", "/matches/aliens/", Reply(200, row.aliens));
         WebViewSignInManager::Instance()->WebViewSignInEvent.Invoke();
         if (row.tutorial) {

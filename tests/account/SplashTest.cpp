@@ -156,8 +156,9 @@ protected:
         std::vector<std::string> images, texts;
         for (int i = 0; i < pictures; ++i) images.push_back("slide_" + std::to_string(i));
         for (int i = 0; i + 1 < pictures; ++i) texts.push_back("Slide " + std::to_string(i));
-        player.SetWidgets(&ScreenTemplates::AddImage(object, "Image"), &ScreenTemplates::AddImage(object, "Black"),
-                          &ScreenTemplates::AddText(object, "Text"), &ScreenTemplates::AddText(object, "ClickToSkip"));
+        player.SetWidgets(
+            &ScreenTemplates::AddImage(object, "Image"), &ScreenTemplates::AddImage(object, "Black"),
+            &ScreenTemplates::AddText(object, "Text"), &ScreenTemplates::AddText(object, "ClickToSkip"));
         player.SetContent(images, texts);
         engine::UI::Find<engine::Text>("Slideshow/ClickToSkip").SetAlpha(0.0f);
         player.Init([this] { ++_completed; });

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Screen.h"
+#include "platform/json/JsonText.h"
 
 namespace vxc {
 namespace {
@@ -250,7 +251,20 @@ void WebViewSignInManager::OnGetEverythingSuccess() {
 void WebViewSignInManager::OnSignInError(const std::string& errorMessage) {
     _isBusy = false;
     CloseWebView();
-    ScreenManager::ShowError(errorMessage);
+    ScreenManager::ShowError(ServerReason(errorMessage));
+}
+
+std::string WebViewSignInManager::ServerReason(const std::string& errorMessage) {
+    // A refusal's body names the server's reason: its first general message, else its detail.
+    const auto parsed = platform::json::Parse(errorMessage);
+    if (!parsed.HasValue() || !parsed.Value().is_object()) return errorMessage;
+    const platform::json::Json& body = parsed.Value();
+    const auto messages = body.find("non_field_errors");
+    if (messages != body.end() && messages->is_array() && !messages->empty() && messages->front().is_string())
+        return messages->front().get<std::string>();
+    const auto detail = body.find("detail");
+    if (detail != body.end() && detail->is_string()) return detail->get<std::string>();
+    return errorMessage;
 }
 
 }  // namespace vxc

@@ -439,7 +439,7 @@ engine::Task<std::shared_ptr<PlayerOnboardData>> RegistrationService::LoginUserW
     const TwitterCallbackRequest request{std::move(authToken), std::move(authVerifier), "", true};
     return TryLogin("LoginUserWithTwitter",
                     Call{ENDPOINT_LOGIN_TWITTER_CALLBACK, platform::json::WriteText(request), Method::POST},
-                    std::move(onSuccess), std::move(onError));
+                    std::move(onSuccess), std::move(onError), true);
 }
 
 engine::Task<std::shared_ptr<PlayerOnboardData>> RegistrationService::LoginUserWithTelegram(
@@ -451,7 +451,7 @@ engine::Task<std::shared_ptr<PlayerOnboardData>> RegistrationService::LoginUserW
     const TelegramCallbackRequest request{std::move(queryString), "", true};
     return TryLogin("LoginUserWithTelegram",
                     Call{ENDPOINT_LOGIN_TELEGRAM_CALLBACK, platform::json::WriteText(request), Method::POST},
-                    std::move(onSuccess), std::move(onError));
+                    std::move(onSuccess), std::move(onError), true);
 }
 
 engine::Task<bool> RegistrationService::GetEverythingAfterLogin(OnSuccess onSuccess, OnError onError) const {

@@ -18,9 +18,10 @@
 // - an empty reply ("... Response is empty");
 // - a refusal: a reply without cloud token, and every failed exchange (status 400 or above),
 //   whatever it carries;
-// - LoginUser only: a refusal (status 400 to 499) whose body is a JSON object is the server's
-//   reason ({"non_field_errors": [...]} and the like): the log gets the refusal text, onError
-//   the body, which the login panel reads;
+// - LoginUser, LoginUserWithTwitter and LoginUserWithTelegram: a refusal (status 400 to 499)
+//   whose body is a JSON object is the server's reason ({"non_field_errors": [...]},
+//   {"detail": ...}): the log gets the refusal text, onError the body, which the sign-in screens
+//   read;
 // - RegisterUser only: a JSON array reply is the server's list of messages; its first one (or
 //   "Invalid deserialization") goes to onError bare and to the log with the operation's prefix;
 //   another failed exchange reports "Request failed with HTTP status <n>";

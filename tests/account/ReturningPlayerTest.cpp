@@ -13,6 +13,7 @@
 #include <string>
 
 #include "devserver/DevServer.h"
+#include "engine/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "tests/account/AccountFixture.h"
@@ -153,6 +154,16 @@ TEST_F(ReturningPlayerTest, ARefusedLoginShowsTheServersReason) {
     EXPECT_EQ(Read(Path("LoginWithEmail/Info")), "Invalid email or password.");
     EXPECT_EQ(ErrorPopupText(), "") << "the reason on the panel, no developer text";
     EXPECT_EQ(Opened(), P::LoginWithEmail);
+}
+
+TEST_F(ReturningPlayerTest, ARefusedTwitterSignInShowsTheServersReason) {
+    LoadMenu();
+    ASSERT_TRUE(engine().RunUntil([] { return Opened() == P::LoginOptions; }, 3000)) << UI::Dump();
+    engine::Application::DeliverDeepLink("vxctest://mylink?oauth_token=oauth-SECRET&oauth_verifier=verifier-SECRET");
+    ASSERT_TRUE(engine().RunUntil([] { return !ErrorPopupText().empty(); }, 3000)) << UI::Dump();
+    EXPECT_EQ(ErrorPopupText(), "Social sign-in is not available on the development server");
+    EXPECT_EQ(Opened(), P::LoginOptions);
+    engine::Application::Reset();
 }
 
 }  // namespace

@@ -224,8 +224,9 @@ TEST_F(WebViewSignInManagerTest, ARefusedSignInEndsTheBusyStateHidesTheViewAndSh
     EXPECT_FALSE(view->IsVisible());
     EXPECT_EQ(_signIns, 0);
     EXPECT_TRUE(SentTo(TWITTER_PATH).empty());
-    EXPECT_NE(UI::Dump().find("PlayerOnboardData is null or missing FirebaseToken"), std::string::npos)
-        << UI::Dump();
+    // The server's reason, not a developer text.
+    EXPECT_NE(UI::Dump().find("Text \"bad hash\""), std::string::npos) << UI::Dump();
+    EXPECT_EQ(UI::Dump().find("PlayerOnboardData"), std::string::npos) << UI::Dump();
 
     // A new start replaces the view.
     manager.LoadTelegramRedirectUrl("https://signin.example.test/again");

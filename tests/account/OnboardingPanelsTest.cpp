@@ -109,10 +109,11 @@ TEST_F(OnboardingPanelsTest, ANewPlayerGoesFromTheCodeToTheMainMenuThroughEveryP
     UI::Type(Path("ReferralCode/Code"), "REF1");
     Continue("ReferralCode");
     ASSERT_EQ(Opened(), P::ReferralCodeConfirm);
+    // The starters are asked for as soon as their panel shows.
+    _server.Script("GET", "/matches/aliens/onboarding/", Reply(200, STARTERS));
     ASSERT_TRUE(UI::Click(Path("ReferralCodeConfirm/CloseButton")));
     ASSERT_EQ(Opened(), P::SelectFirstAlien);
 
-    _server.Script("GET", "/matches/aliens/onboarding/", Reply(200, STARTERS));
     _server.Script("POST", "/matches/aliens/onboarding/save/", Reply(200, R"({"alien_uid":"a1"})"));
     _server.Script("GET", "/matches/aliens/", Reply(200, ONE_ALIEN));
     ASSERT_TRUE(engine().RunUntil(

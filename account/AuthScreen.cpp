@@ -1,5 +1,6 @@
 #include "account/AuthScreen.h"
 
+#include "account/AuthButtonHighlight.h"
 #include "account/CreateAccountPanel.h"
 #include "account/EmailLoginAccountPanel.h"
 #include "account/ReferralCompletedPopup.h"
@@ -95,13 +96,18 @@ void AuthScreen::OnDisable() {
 }
 
 engine::Task<std::shared_ptr<UserOnboardingInfoResponse>> AuthScreen::RequestOnboardingInfo() {
+    engine::Ref<AuthScreen> self(*this);
+    _userDetailsError.clear();
     APIManager::OnResult<UserOnboardingInfoResponse> onSuccess =
         [](const std::shared_ptr<UserOnboardingInfoResponse>& reply) {
             LocalDataStorage* storage = LocalDataStorage::Instance();
             if (reply && storage && storage->TutorialsCompleted)
                 storage->TutorialsCompleted->IsTutorialOnboarded = reply->IsOnboarded;
         };
-    APIManager::OnError onError = [](const std::string&) {};
+    // Kept, not shown: only a routing that cannot go on without the reply shows it.
+    APIManager::OnError onError = [self](const std::string& error) {
+        if (AuthScreen* screen = self.Get()) screen->_userDetailsError = error;
+    };
     engine::Task<std::shared_ptr<UserOnboardingInfoResponse>> request =
         APIManager::GetOnboardingInfo(onSuccess, onError);
     co_return co_await request;
@@ -129,20 +135,9 @@ engine::Task<void> AuthScreen::Route() {
     const PlayerOnboardData stored = PlayerOnboardData::LoadPlayerOnboardData();
     if (!stored.AccessToken() || stored.AccessToken()->empty()) {
         OpenPanel(Panel::LoginOptions);
-    } else if (!stored.Name() || stored.Name()->empty()) {
-        OpenPanel(Panel::SetUsername);
     } else {
-        engine::Task<std::optional<bool>> zero = HasZeroAliens();
-        const std::optional<bool> noAliens = co_await zero.BoundTo(lifetime);
-        if (noAliens.value_or(false)) {
-            // A missing reply counts as not onboarded.
-            const bool onboarded = _userDetails && _userDetails->IsOnboarded;
-            if (!onboarded && !TutorialGate::HasTutorialBeenPlayed(TutorialID::GameRules))
-                TutorialGate::InstantiateTutorial(TutorialID::GameRules, nullptr);
-            OpenPanel(Panel::ReferralCode);
-        } else if (noAliens) {
-            OpenPanel(Panel::SetRegion);
-        }
+        engine::Task<void> route = RouteSignedIn(true);
+        co_await route.BoundTo(lifetime);
     }
     engine::Ref<AuthScreen> self(*this);
     if (WebViewSignInManager* manager = WebViewSignInManager::Instance()) {
@@ -152,6 +147,49 @@ engine::Task<void> AuthScreen::Route() {
         });
     }
     _routed = true;
+}
+
+bool AuthScreen::HasNoUsername() const {
+    const std::optional<std::string> name = PlayerOnboardData::LoadPlayerOnboardData().Name();
+    return !name || name->empty() || (_userDetails && _userDetails->Username.empty());
+}
+
+engine::Task<void> AuthScreen::RouteSignedIn(bool gameRulesFirst) {
+    // What the server already holds decides: a name first, then the onboarding up to the first
+    // alien; a player who has it goes on to the tutorial or the main menu.
+    if (HasNoUsername()) {
+        OpenPanel(Panel::SetUsername);
+        co_return;
+    }
+    const engine::LifetimeToken lifetime = Lifetime();
+    engine::Task<std::optional<bool>> zero = HasZeroAliens();
+    const std::optional<bool> noAliens = co_await zero.BoundTo(lifetime);
+    if (!noAliens || (!*noAliens && !_userDetails)) {
+        // Nothing to route on (the error shows): the sign-in options are a way on.
+        if (noAliens && !_userDetailsError.empty()) ScreenManager::ShowError(_userDetailsError);
+        OpenPanel(Panel::LoginOptions);
+        co_return;
+    }
+    if (*noAliens) {
+        // A missing reply counts as not onboarded.
+        const bool onboarded = _userDetails && _userDetails->IsOnboarded;
+        if (gameRulesFirst && !onboarded && !TutorialGate::HasTutorialBeenPlayed(TutorialID::GameRules))
+            TutorialGate::InstantiateTutorial(TutorialID::GameRules, nullptr);
+        // The region too: whether the server holds one, the client cannot tell.
+        OpenPanel(GetNextPanel());
+    } else {
+        OpenMainMenuScreen();
+    }
+}
+
+AuthScreen::Panel AuthScreen::GetNextPanel() {
+    const std::optional<std::string> name = PlayerOnboardData::LoadPlayerOnboardData().Name();
+    return !name || name->empty() ? Panel::SetUsername : Panel::SetRegion;
+}
+
+void AuthScreen::GoToMainMenu(AuthCondition* panel) {
+    OpenMainMenuScreen();
+    if (panel) panel->SetContinueBtn(true);
 }
 
 engine::Task<void> AuthScreen::GuardedMove(AuthCondition* panel, Panel target) {
@@ -198,12 +236,19 @@ engine::Task<void> AuthScreen::OnClick_MoveToMainMenu(AuthCondition* panel) {
     if (!panel) co_return;
     const engine::LifetimeToken lifetime = Lifetime();
     panel->SetContinueBtn(false);
+    if (_handOffPending && _lastAuthCondition == panel) {
+        // The panel's request went through already; only what failed after it runs again.
+        engine::Task<void> retry = ContinueAfterGameRules();
+        co_await retry.BoundTo(lifetime);
+        co_return;
+    }
     engine::Task<bool> check = panel->AreConditionsMet();
     if (!co_await check.BoundTo(lifetime)) {
         panel->SetContinueBtn(true);
         co_return;
     }
     _lastAuthCondition = panel;
+    _handOffPending = true;
     if (LocalDataStorage* storage = LocalDataStorage::Instance()) {
         engine::Debug::Log("[TutorialManager] Reseting tutorial");
         storage->TutorialsCompleted = std::make_shared<TutorialsCompleted>();
@@ -226,15 +271,23 @@ void AuthScreen::ShowSplashOnNextAction(TutorialID) { engine::DropResult(Continu
 
 engine::Task<void> AuthScreen::ContinueAfterGameRules() {
     const engine::LifetimeToken lifetime = Lifetime();
-    engine::Task<std::optional<bool>> zero = HasZeroAliens();
-    const std::optional<bool> noAliens = co_await zero.BoundTo(lifetime);
-    if (!noAliens) {
-        // The error shows; the player can try the hand-off again.
+    if (HasNoUsername()) {
+        _handOffPending = false;
+        OpenPanel(Panel::SetUsername);
         if (AuthCondition* last = _lastAuthCondition.Get()) last->SetContinueBtn(true);
         co_return;
     }
+    engine::Task<std::optional<bool>> zero = HasZeroAliens();
+    const std::optional<bool> noAliens = co_await zero.BoundTo(lifetime);
+    if (!noAliens) {
+        // The error shows; the continue button tries the alien fetch again, and only that.
+        if (AuthCondition* last = _lastAuthCondition.Get()) last->SetContinueBtn(true);
+        co_return;
+    }
+    _handOffPending = false;
     if (*noAliens) {
-        OpenPanel(Panel::ReferralCode);
+        OpenPanel(GetNextPanel());
+        if (AuthCondition* last = _lastAuthCondition.Get()) last->SetContinueBtn(true);
     } else if (AuthCondition* last = _lastAuthCondition.Get()) {
         // The hand-off itself: the last panel's request is not sent again.
         last->SetContinueBtn(false);
@@ -293,8 +346,17 @@ void AuthScreen::OnWebViewSignedIn() {
     if (IsPlayerOnboarded()) {
         engine::DropResult(OpenRelevantMenu());
     } else {
-        OpenPanel(Panel::SetUsername);
+        engine::DropResult(RouteAfterWebSignIn());
     }
+}
+
+engine::Task<void> AuthScreen::RouteAfterWebSignIn() {
+    // A returning player signs in too: the onboarding resumes where the server has it.
+    const engine::LifetimeToken lifetime = Lifetime();
+    engine::Task<std::shared_ptr<UserOnboardingInfoResponse>> info = RequestOnboardingInfo();
+    _userDetails = co_await info.BoundTo(lifetime);
+    engine::Task<void> route = RouteSignedIn(false);
+    co_await route.BoundTo(lifetime);
 }
 
 void AuthScreen::RegisterTemplate() {
@@ -315,14 +377,23 @@ void AuthScreen::RegisterTemplate() {
                 if (AuthScreen* self = target.Get()) (self->*operation)();
             };
         };
-        ScreenTemplates::AddButton(options, "EmailLoginButton", "LOG IN WITH E-MAIL",
+        auto option = [&options](const char* name, const char* label, std::function<void()> onClick) {
+            auto& button = ScreenTemplates::AddButton(options, name, label, std::move(onClick));
+            auto& highlight = button.gameObject().AddComponent<AuthButtonHighlight>();
+            highlight.SetButtonGraphic(&button.gameObject());
+            highlight.SetScales({1.0f, 1.0f}, {AuthButtonHighlight::DEFAULT_HIGHLIGHTED_SCALE,
+                                               AuthButtonHighlight::DEFAULT_HIGHLIGHTED_SCALE});
+        };
+        option("EmailLoginButton", "LOG IN WITH E-MAIL", bind(&AuthScreen::OnClick_LoginWithEmail));
+        option("NewAccountButton", "CREATE ACCOUNT", bind(&AuthScreen::OnClick_NewAccount));
+        option("TwitterButton", "TWITTER", bind(&AuthScreen::OnClick_RequestLoginWithTwitter));
+        option("TelegramButton", "TELEGRAM", bind(&AuthScreen::OnClick_RequestLoginWithTelegram));
+        // A notice with no logic of its own: where to go from here.
+        auto& exists = *screen._panels[P::AccountExists];
+        ScreenTemplates::AddText(exists, "Text", ACCOUNT_EXISTS_TEXT);
+        ScreenTemplates::AddButton(exists, "LoginButton", "LOG IN",
                                    bind(&AuthScreen::OnClick_LoginWithEmail));
-        ScreenTemplates::AddButton(options, "NewAccountButton", "CREATE ACCOUNT",
-                                   bind(&AuthScreen::OnClick_NewAccount));
-        ScreenTemplates::AddButton(options, "TwitterButton", "TWITTER",
-                                   bind(&AuthScreen::OnClick_RequestLoginWithTwitter));
-        ScreenTemplates::AddButton(options, "TelegramButton", "TELEGRAM",
-                                   bind(&AuthScreen::OnClick_RequestLoginWithTelegram));
+        ScreenTemplates::AddButton(exists, "BackButton", "BACK", bind(&AuthScreen::OnClick_LoginOptions));
         EmailLoginAccountPanel::Build(*screen._panels[P::LoginWithEmail], screen);
         CreateAccountPanel::Build(*screen._panels[P::NewAccount], screen);
         SetVerificationPanel::Build(*screen._panels[P::VerificationCodeScreen], screen);

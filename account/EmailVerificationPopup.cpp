@@ -1,6 +1,7 @@
 #include "account/EmailVerificationPopup.h"
 
 #include "account/EmailCodeCooldown.h"
+#include "account/EmailVerCodeController.h"
 #include "account/EmailVerifyOptionsScreen.h"
 #include "account/EmailVerifyUserInputScreen.h"
 #include "core/screens/ScreenTemplates.h"
@@ -42,6 +43,10 @@ void EmailVerificationPopup::ShowScreen(EmailVerificationScreenType type) {
 }
 
 void EmailVerificationPopup::OnDoneVerification(const std::function<void()>& action) {
+    // Once: the popup goes with the first tap, and the action runs after it has.
+    if (_doneVerification) return;
+    _doneVerification = true;
+    const std::function<void()> next = action;
     LocalDataStorage* storage = LocalDataStorage::Instance();
     if (storage && storage->PlayerData) {
         if (const std::shared_ptr<PlayerOnboardData> account = storage->PlayerData->GetPlayerOnboardData()) {
@@ -52,7 +57,8 @@ void EmailVerificationPopup::OnDoneVerification(const std::function<void()>& act
                 a.HasAvailableShopItem(), a.AvailableReward, std::nullopt, std::nullopt, std::nullopt);
         }
     }
-    if (action) action();
+    Close();
+    if (next) next();
 }
 
 void EmailVerificationPopup::RegisterTemplate() {
@@ -97,6 +103,8 @@ void EmailVerificationPopup::RegisterTemplate() {
             mailbox, "ResendButton", EmailCodeCooldown::RESEND_CODE_TEXT, [inputRef] {
                 if (inputRef) engine::DropResult(inputRef->OnClick_ResendVerificationCode());
             });
+        resend.gameObject().AddComponent<EmailVerCodeController>().SetWidgets(
+            resend.gameObject().GetChild(0).GetComponent<engine::Text>(), &resend);
         auto& doneObject = engine::GameObject::Create("Done", &inputObject, true);
         auto& done = ScreenTemplates::AddButton(doneObject, "DoneButton", "DONE", [] {});
 

@@ -3,7 +3,7 @@
 // canvas opens it (through EmailVerificationPrompt) with the action to run once the address is
 // verified. Pages: the options (index 0) and the user input (1); ShowScreen shows one and starts
 // it at its first sub-page. The done button marks the account record verified (UpdateData, so
-// the canvas stores it) and runs the action.
+// the canvas stores it), closes the popup and runs the action, once.
 //
 // Template "EmailVerificationPopup": "OptionsScreen" ("Choice" with "SendEmailButton" and
 // "UseCodeButton"; "SendPage" with "UserEmail", "SendButton", "BackButton"), "UserInputScreen"
@@ -41,6 +41,7 @@ private:
     std::vector<engine::Ref<EmailVerificationScreen>> _emailVerificationScreens;
     engine::Ref<engine::Button> _verificationCompletedButton;
     engine::SubscriptionId _done = 0;
+    bool _doneVerification = false;
 };
 
 // How the menu canvas reaches the popup: the prompt it looks for, on the popup's object.

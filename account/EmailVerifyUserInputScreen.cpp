@@ -52,7 +52,8 @@ void EmailVerifyUserInputScreen::UpdateResendButton() {
     Timer* timer = EmailCodeCooldown::CooldownTimer();
     const bool free = timer == nullptr;
     const std::string text = free ? EmailCodeCooldown::RESEND_CODE_TEXT : CooldownText(timer->SecondsLeft());
-    if (engine::Button* resend = _resendCodeBtn.Get()) resend->SetInteractable(free);
+    // Not while a resend is on its way: one tap, one request.
+    if (engine::Button* resend = _resendCodeBtn.Get()) resend->SetInteractable(free && !_resending);
     if (engine::Button* next = _changeEmailScreenContinueBtn.Get()) next->SetInteractable(free);
     if (engine::Text* label = _resendCodeText.Get()) label->SetText(text);
     if (engine::Text* info = _infoField.Get()) info->SetText(free ? "" : text);
@@ -96,7 +97,10 @@ engine::Task<void> EmailVerifyUserInputScreen::OnClick_GoToCheckMailbox(bool use
 }
 
 engine::Task<void> EmailVerifyUserInputScreen::OnClick_ResendVerificationCode() {
+    if (_resending) co_return;
     const engine::LifetimeToken lifetime = Lifetime();
+    _resending = true;
+    if (engine::Button* resend = _resendCodeBtn.Get()) resend->SetInteractable(false);
     const std::string typed = _email ? _email->text() : "";
     const std::string email = typed.empty() ? StoredEmail() : typed;
     const std::string password =
@@ -110,7 +114,11 @@ engine::Task<void> EmailVerifyUserInputScreen::OnClick_ResendVerificationCode() 
     engine::Task<std::optional<std::string>> request =
         APIManager::UserEmailVerificationRequest(email, password, onSuccess, onError);
     const std::optional<std::string> reply = co_await request.BoundTo(lifetime);
-    if (*failed || !reply) co_return;
+    _resending = false;
+    if (*failed || !reply) {
+        UpdateResendButton();
+        co_return;
+    }
     AddCodeSendPenalty();
     OnAfterCodeRequested();
 }

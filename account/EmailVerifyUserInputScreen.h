@@ -5,7 +5,8 @@
 // while a cooldown runs) counts one send attempt (AddCodeSendPenalty) and starts the cooldown of
 // that attempt's penalty; a failed request shows "Something went wrong, please try again." and
 // counts nothing. A verified code resets the attempts. The typed password goes only to the
-// protected store; a resend with an empty e-mail field sends the stored e-mail alone.
+// protected store; a resend with an empty e-mail field sends the stored e-mail alone. A resend
+// on its way locks the resend button, so a second tap sends nothing and counts nothing.
 
 #include <functional>
 #include <string>
@@ -53,6 +54,7 @@ private:
     engine::Ref<engine::Button> _resendCodeBtn;
     engine::Ref<engine::Text> _resendCodeText;
     engine::Ref<engine::Button> _changeEmailScreenContinueBtn;
+    bool _resending = false;
 };
 
 }  // namespace vxc

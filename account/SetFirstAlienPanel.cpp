@@ -32,10 +32,22 @@ void SetFirstAlienPanel::SetWidgets(std::vector<engine::Image*> alienImages, eng
     _alienDescriptionField = description;
 }
 
-void SetFirstAlienPanel::Start() { engine::DropResult(LoadOnboardingAliens()); }
+// Each time the panel shows until the list came: a failed load is not the last word.
+void SetFirstAlienPanel::OnEnable() {
+    if (!_onboardingAliens) engine::DropResult(LoadOnboardingAliens());
+}
 
 engine::Task<void> SetFirstAlienPanel::LoadOnboardingAliens() {
+    if (_loading) co_return;
     const engine::LifetimeToken lifetime = Lifetime();
+    _loading = true;
+    // Cleared whichever way the request ends, also when the panel goes first.
+    struct Done {
+        engine::Ref<SetFirstAlienPanel> panel;
+        ~Done() {
+            if (SetFirstAlienPanel* p = panel.Get()) p->_loading = false;
+        }
+    } done{engine::Ref<SetFirstAlienPanel>(*this)};
     APIManager::OnResult<std::vector<Alien>> onSuccess = [](const std::shared_ptr<std::vector<Alien>>&) {};
     APIManager::OnError onError = ScreenManager::ShowError;
     engine::Task<std::shared_ptr<std::vector<Alien>>> request =
@@ -72,6 +84,8 @@ void SetFirstAlienPanel::SetFirstAlien(int alienIndex) {
 }
 
 engine::Task<bool> SetFirstAlienPanel::AreConditionsMet() {
+    // No list to choose from yet: the continue button asks for it again.
+    if (!_onboardingAliens) engine::DropResult(LoadOnboardingAliens());
     if (_selectedFirstAlien.empty()) return engine::Task<bool>::FromResult(false);
     return CheckServerAuth();
 }

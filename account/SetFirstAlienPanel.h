@@ -1,6 +1,7 @@
 #pragma once
-// SetFirstAlienPanel: the choice of the first alien. The first time it shows it asks the server for
-// the starter aliens (an error shows in the Error popup) and puts their pictures on the slots. A
+// SetFirstAlienPanel: the choice of the first alien. When it shows it asks the server for the
+// starter aliens until it has them (an error shows in the Error popup; showing the panel again,
+// or its continue button, asks again) and puts their pictures on the slots. A
 // slot's button chooses its alien (name and description shown); an index without a starter alien
 // is logged and changes nothing. Nothing chosen: the move fails silently; else the server saves the
 // choice (its error in the Error popup) and, with its reply, the account record is marked
@@ -46,7 +47,7 @@ public:
     static void Build(engine::GameObject& panel, AuthScreen& screen);
 
 protected:
-    void Start() override;
+    void OnEnable() override;
 
 private:
     engine::Task<void> LoadOnboardingAliens();
@@ -60,6 +61,7 @@ private:
     std::shared_ptr<const SpriteStorage> _spriteStorage;
     std::shared_ptr<std::vector<Alien>> _onboardingAliens;
     std::optional<std::string> _response;
+    bool _loading = false;
 };
 
 }  // namespace vxc

@@ -33,10 +33,19 @@ void SetRegionPanel::SetWidgets(engine::Dropdown* regions, engine::Text* placeho
 void SetRegionPanel::OnEnable() {
     engine::Dropdown* regions = _regionsDropDown.Get();
     if (!regions) return;
+    // Nothing shows as chosen until the player picks, so the first region is a pick like any other.
+    regions->SetAllowNothingChosen(true);
     regions->ClearOptions();
     std::vector<std::string> options;
-    for (const auto& entry : RegionConverter::Regions()) options.emplace_back(entry.Text);
+    int chosen = -1;
+    for (const auto& entry : RegionConverter::Regions()) {
+        if (!_selectionRegion.empty() && WireName(entry.Value) == _selectionRegion)
+            chosen = static_cast<int>(options.size());
+        options.emplace_back(entry.Text);
+    }
     regions->AddOptions(options);
+    // Shown again: the earlier pick stays on show.
+    regions->SetValueWithoutNotify(chosen);
 }
 
 void SetRegionPanel::OnRegionSelected(engine::Text* label) {

@@ -1,10 +1,11 @@
 #pragma once
 // SetRegionPanel: the region panel. When it shows, the drop-down lists the regions in order
-// ("AFRICA" ... "SOUTH AMERICA"); a pick shows the label in place of the placeholder and keeps the
-// region as the server names it (africa ... south_america). A label that names no region is
-// logged and shown in the Error popup, and the choice stays as it was. Nothing chosen: the move
-// fails silently; else the server sets the region (its error in the Error popup) and the panel
-// moves on only with its reply.
+// ("AFRICA" ... "SOUTH AMERICA") with nothing chosen until the player picks (so the first region is
+// a pick like the others; shown again, an earlier pick stays on show); a pick shows the label in
+// place of the placeholder and keeps the region as the server names it (africa ...
+// south_america). A label that names no region is logged and shown in the Error popup, and the
+// choice stays as it was. Nothing chosen: the move fails silently; else the server sets the region
+// (its error in the Error popup) and the panel moves on only with its reply.
 //
 // Widgets under the panel: "Regions" (drop-down, with "Placeholder" and "Label"), "ContinueButton".
 

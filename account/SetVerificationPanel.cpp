@@ -120,6 +120,10 @@ void SetVerificationPanel::Build(engine::GameObject& object, AuthScreen& screen)
     auto& next = ScreenTemplates::AddButton(object, "ContinueButton", "VERIFY", [target, self] {
         if (target && self) engine::DropResult(target->OnClick_MoveToSetUserName(self.Get()));
     });
+    // Another e-mail, or another way to sign in.
+    ScreenTemplates::AddButton(object, "BackButton", "BACK", [target] {
+        if (target) target->OnClick_LoginOptions();
+    });
     panel.SetWidgets(&code, &info, &resend, resend.gameObject().GetChild(0).GetComponent<engine::Text>());
     panel.SetContinueButton(&next);
 }

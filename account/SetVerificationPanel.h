@@ -5,10 +5,11 @@
 // button follows the e-mail code cooldown once a second ("resend code" and usable when none runs,
 // else "You can request code in <time>"). A resend while the cooldown runs sends nothing; a
 // successful one counts a send attempt and starts its cooldown; an error reply (also an error
-// body) counts nothing and shows its error in the info line.
+// body) counts nothing and shows its error in the info line. The back button returns to the
+// sign-in options.
 //
 // Widgets under the panel: "Code" (input field), "Info", "ResendButton" (its "Label"),
-// "ContinueButton".
+// "ContinueButton", "BackButton".
 
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 #include "account/SplashSequencePlayer.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -22,6 +23,17 @@ void SplashSequencePlayer::SetContent(std::vector<std::string> splashScreens,
                                       std::vector<std::string> splashTexts) {
     _splashScreens = std::move(splashScreens);
     _splashTexts = std::move(splashTexts);
+}
+
+void SplashSequencePlayer::LoadContent(std::string_view assetName) {
+    try {
+        SplashContent content = SplashContent::Load(assetName);
+        SetContent(std::move(content.SplashScreens), std::move(content.SplashTexts));
+        SetDisplayDuration(content.DisplayDuration);
+        SetTextFadeDuration(content.TextFadeDuration);
+    } catch (const std::exception& error) {
+        engine::Debug::LogError(std::string("[SplashSequencePlayer] LoadContent: ") + error.what());
+    }
 }
 
 void SplashSequencePlayer::SetDisplayDuration(float seconds) {

@@ -9,8 +9,10 @@
 // listener.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "account/SplashContent.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
@@ -34,6 +36,9 @@ public:
     void SetWidgets(engine::Image* splashImage, engine::Image* blackBackground, engine::Text* splashText,
                     engine::Text* skipText, engine::Button* skipTextButton);
     void SetContent(std::vector<std::string> splashScreens, std::vector<std::string> splashTexts);
+    // The designer content (SplashContent) of the asset: pictures, captions and timings. An asset
+    // that cannot be read is logged and leaves the content as it was.
+    void LoadContent(std::string_view assetName = SplashContent::ASSET);
     // Clamped to the designer ranges: 1 to 10 s, and 0.1 to 1 s.
     void SetDisplayDuration(float seconds);
     void SetTextFadeDuration(float seconds);

@@ -8,11 +8,14 @@
 #include "core/assets/VXCSettings.h"
 #include "core/bridge/WebSignInHooks.h"
 #include "core/common/GlobalConstants.h"
+#include "core/records/PlayerOnboardData.h"
 #include "core/screens/ScreenManager.h"
+#include "core/state/LocalDataStorage.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Screen.h"
+#include "platform/json/JsonText.h"
 
 namespace vxc {
 namespace {
@@ -223,6 +226,12 @@ void WebViewSignInManager::SignInWithTwitter(std::string token, std::string veri
 }
 
 void WebViewSignInManager::OnSignInSuccess() {
+    // Stored now: a sign-in that ends before the menu canvas is there (a cold start from the deep
+    // link) has nobody else to store it, and the canvas's automatic sign-in reads the stored one.
+    if (LocalDataStorage* storage = LocalDataStorage::Instance(); storage && storage->PlayerData) {
+        if (const std::shared_ptr<PlayerOnboardData> account = storage->PlayerData->GetPlayerOnboardData())
+            PlayerOnboardData::SavePlayerOnboardData(*account);
+    }
     engine::Ref<WebViewSignInManager> self(*this);
     engine::DropResult(APIManager::GetEverythingAfterLogin(
         [self] {
@@ -242,7 +251,20 @@ void WebViewSignInManager::OnGetEverythingSuccess() {
 void WebViewSignInManager::OnSignInError(const std::string& errorMessage) {
     _isBusy = false;
     CloseWebView();
-    ScreenManager::ShowError(errorMessage);
+    ScreenManager::ShowError(ServerReason(errorMessage));
+}
+
+std::string WebViewSignInManager::ServerReason(const std::string& errorMessage) {
+    // A refusal's body names the server's reason: its first general message, else its detail.
+    const auto parsed = platform::json::Parse(errorMessage);
+    if (!parsed.HasValue() || !parsed.Value().is_object()) return errorMessage;
+    const platform::json::Json& body = parsed.Value();
+    const auto messages = body.find("non_field_errors");
+    if (messages != body.end() && messages->is_array() && !messages->empty() && messages->front().is_string())
+        return messages->front().get<std::string>();
+    const auto detail = body.find("detail");
+    if (detail != body.end() && detail->is_string()) return detail->get<std::string>();
+    return errorMessage;
 }
 
 }  // namespace vxc

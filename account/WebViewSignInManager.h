@@ -19,9 +19,11 @@
 //   read (SignInAddress::ParseQueryString); when it carries both "oauth_token" and
 //   "oauth_verifier" and no sign-in runs, LoginUserWithTwitter is posted with them. Any other
 //   link changes nothing more.
-// - IsBusy is true from a posted sign-in until its outcome: on success the after-login chain
-//   runs, then the view is hidden and WebViewSignInEvent raised; an error of either hides the
-//   view and shows the Error popup with its text.
+// - IsBusy is true from a posted sign-in until its outcome: on success the account record is
+//   stored (also before the menu canvas exists), the after-login chain runs, then the view is
+//   hidden and WebViewSignInEvent raised; an error of either hides the
+//   view and shows the Error popup with its text (a refusal's: the server's reason, its first
+//   "non_field_errors" entry or its "detail").
 // Deep-link values, tokens and codes never reach the log or a screen. Main thread only.
 
 #include <map>
@@ -87,6 +89,7 @@ private:
     void OnSignInSuccess();
     void OnGetEverythingSuccess();
     void OnSignInError(const std::string& errorMessage);
+    static std::string ServerReason(const std::string& errorMessage);
 
     std::map<std::string, std::string> _parameters;
     std::unique_ptr<platform::webview::WebView> _webView;

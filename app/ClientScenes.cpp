@@ -73,6 +73,7 @@ void BuildSplashScene() {
     auto& skip = ScreenTemplates::AddButton(player, "SkipButton", "SKIP", [] {});
     auto* skipText = skip.gameObject().GetChild(0).GetComponent<engine::Text>();
     sequence.SetWidgets(&image, &black, &caption, skipText, &skip);
+    sequence.LoadContent();
     bridge.SetSplashSequencePlayer(&sequence);
 }
 

@@ -57,6 +57,8 @@ struct AcceptRules {
     bool RefusesErrorBody = true;
     // A JSON array reply is the server's list of messages.
     bool ReadsMessageList = false;
+    // A refusal's JSON object body is the server's reason, handed to onError.
+    bool HandsRefusalReason = false;
 };
 
 // Reads an account reply, stores the record and starts the cloud sign-in (see the header).
@@ -121,6 +123,14 @@ engine::Task<Account> AcceptAccount(engine::Task<ServiceReply> exchange, AcceptR
         case Outcome::Accepted:
             co_return record;
         case Outcome::Refused:
+            if (rules.HandsRefusalReason && reply.Failure() == FailureKind::Refused) {
+                const auto reason = platform::json::Parse(*reply.Body);
+                if (reason.HasValue() && reason.Value().is_object()) {
+                    BaseService::HandleError(rules.Refused, nullptr);
+                    BaseService::CallOnError(onError, *reply.Body, FailureKind::Refused);
+                    break;
+                }
+            }
             // A reply without its token is the server's refusal; a failed exchange is what it was.
             BaseService::HandleError(rules.Refused, onError,
                                      reply.Succeeded ? FailureKind::Refused : reply.Failure());
@@ -391,7 +401,8 @@ engine::Task<std::shared_ptr<TwitterInitResponse>> RegistrationService::InitTwit
 }
 
 engine::Task<std::shared_ptr<PlayerOnboardData>> RegistrationService::TryLogin(
-    std::string operation, Call call, OnResult<PlayerOnboardData> onSuccess, OnError onError) const {
+    std::string operation, Call call, OnResult<PlayerOnboardData> onSuccess, OnError onError,
+    bool handsRefusalReason) const {
     AcceptRules rules;
     rules.Prefix = "[RegistrationService] " + operation;
     rules.Separator = " - ";
@@ -400,6 +411,7 @@ engine::Task<std::shared_ptr<PlayerOnboardData>> RegistrationService::TryLogin(
     rules.Refused = "[RegistrationService] TryLogin - PlayerOnboardData is null or missing FirebaseToken";
     rules.NoPlayerData = "[RegistrationService] TryLogin: Invalid PlayerData";
     rules.Fault = "[RegistrationService] TryLogin - Deserialization failed: ";
+    rules.HandsRefusalReason = handsRefusalReason;
     return AcceptAccount(Exchange(call), std::move(rules), std::move(onSuccess), std::move(onError));
 }
 
@@ -413,7 +425,7 @@ engine::Task<std::shared_ptr<PlayerOnboardData>> RegistrationService::LoginUser(
                     Call{ENDPOINT_LOGIN_EMAIL,
                          platform::json::WriteText(UserLoginRequest{std::move(email), std::move(password)}),
                          Method::POST},
-                    std::move(onSuccess), std::move(onError));
+                    std::move(onSuccess), std::move(onError), true);
 }
 
 engine::Task<std::shared_ptr<PlayerOnboardData>> RegistrationService::LoginUserWithTwitter(
@@ -427,7 +439,7 @@ engine::Task<std::shared_ptr<PlayerOnboardData>> RegistrationService::LoginUserW
     const TwitterCallbackRequest request{std::move(authToken), std::move(authVerifier), "", true};
     return TryLogin("LoginUserWithTwitter",
                     Call{ENDPOINT_LOGIN_TWITTER_CALLBACK, platform::json::WriteText(request), Method::POST},
-                    std::move(onSuccess), std::move(onError));
+                    std::move(onSuccess), std::move(onError), true);
 }
 
 engine::Task<std::shared_ptr<PlayerOnboardData>> RegistrationService::LoginUserWithTelegram(
@@ -439,7 +451,7 @@ engine::Task<std::shared_ptr<PlayerOnboardData>> RegistrationService::LoginUserW
     const TelegramCallbackRequest request{std::move(queryString), "", true};
     return TryLogin("LoginUserWithTelegram",
                     Call{ENDPOINT_LOGIN_TELEGRAM_CALLBACK, platform::json::WriteText(request), Method::POST},
-                    std::move(onSuccess), std::move(onError));
+                    std::move(onSuccess), std::move(onError), true);
 }
 
 engine::Task<bool> RegistrationService::GetEverythingAfterLogin(OnSuccess onSuccess, OnError onError) const {

@@ -18,6 +18,10 @@
 // - an empty reply ("... Response is empty");
 // - a refusal: a reply without cloud token, and every failed exchange (status 400 or above),
 //   whatever it carries;
+// - LoginUser, LoginUserWithTwitter and LoginUserWithTelegram: a refusal (status 400 to 499)
+//   whose body is a JSON object is the server's reason ({"non_field_errors": [...]},
+//   {"detail": ...}): the log gets the refusal text, onError the body, which the sign-in screens
+//   read;
 // - RegisterUser only: a JSON array reply is the server's list of messages; its first one (or
 //   "Invalid deserialization") goes to onError bare and to the log with the operation's prefix;
 //   another failed exchange reports "Request failed with HTTP status <n>";
@@ -166,7 +170,8 @@ private:
     engine::Task<ServiceReply> Exchange(const Call& call) const;
     engine::Task<std::shared_ptr<PlayerOnboardData>> TryLogin(std::string operation, Call call,
                                                               OnResult<PlayerOnboardData> onSuccess,
-                                                              OnError onError) const;
+                                                              OnError onError,
+                                                              bool handsRefusalReason = false) const;
     engine::Task<std::shared_ptr<PlayerOnboardData>> RefreshSignIn(
         std::string operation, std::string refreshToken, std::chrono::system_clock::time_point bannedUntil,
         const char* errorMessage, SignIn texts, OnResult<PlayerOnboardData> onSuccess, OnError onError) const;

@@ -26,7 +26,9 @@ void Dropdown::SetValue(int value) { Apply(value, true); }
 void Dropdown::SetValueWithoutNotify(int value) { Apply(value, false); }
 
 void Dropdown::Apply(int value, bool notify) {
-    int clamped = _options.empty() ? -1 : std::clamp(value, 0, static_cast<int>(_options.size()) - 1);
+    int clamped = _options.empty() || (value < 0 && _allowNothingChosen)
+                      ? -1
+                      : std::clamp(value, 0, static_cast<int>(_options.size()) - 1);
     if (clamped == _value) return;
     _value = clamped;
     RefreshShownValue();
@@ -41,6 +43,15 @@ bool Dropdown::Select(int index) {
     if (!CanOperate() || index < 0 || index >= static_cast<int>(_options.size())) return false;
     SetValue(index);
     return true;
+}
+
+void Dropdown::SetAllowNothingChosen(bool allow) {
+    _allowNothingChosen = allow;
+    Apply(_value, false);
+}
+
+void Dropdown::ClearValue() {
+    if (_allowNothingChosen) Apply(-1, false);
 }
 
 void Dropdown::SetCaptionText(Ref<Text> text) {

@@ -2,7 +2,9 @@
 // Dropdown: a list of option texts and the index of the chosen one. SetValue clamps to the
 // options and raises onValueChanged (with the index) when it changes; Select(index) is a
 // pick by the player: it acts only while the dropdown can be operated. The caption text,
-// when set, shows the chosen option.
+// when set, shows the chosen option. A dropdown that allows nothing chosen starts and stays
+// at -1 with options until a pick (the first option's too, which then notifies) or a value
+// is set; ClearValue returns it there.
 
 #include <string>
 #include <vector>
@@ -24,7 +26,7 @@ public:
     void AddOptions(const std::vector<std::string>& options);
     void ClearOptions();
 
-    // -1 only while there are no options.
+    // -1 while there are no options, or nothing is chosen (when allowed).
     int value() const { return _value; }
     void SetValue(int value);
     void SetValueWithoutNotify(int value);
@@ -32,6 +34,11 @@ public:
     std::string SelectedText() const;
 
     bool Select(int index);
+
+    bool allowsNothingChosen() const { return _allowNothingChosen; }
+    void SetAllowNothingChosen(bool allow);
+    // Back to nothing chosen, without notifying; no effect unless allowed.
+    void ClearValue();
 
     Ref<Text> captionText() const { return _captionText; }
     void SetCaptionText(Ref<Text> text);
@@ -42,6 +49,7 @@ private:
 
     std::vector<std::string> _options;
     int _value = -1;
+    bool _allowNothingChosen = false;
     Ref<Text> _captionText;
 };
 

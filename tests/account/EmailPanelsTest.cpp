@@ -169,15 +169,22 @@ TEST_F(EmailPanelsTest, ALoginKeepsTheEmailRefreshesEverythingAndHandsOverToTheM
 }
 
 TEST_F(EmailPanelsTest, ARefusedLoginShowsTheServersFirstMessageOrThePopup) {
-    // The login's own refusal is a service text, shown in the Error popup.
+    // The server's refusal reaches the panel: the player reads its reason, not a developer text.
     _server.Script("POST", "/user/email/login/",
                    Reply(400, R"({"non_field_errors":["Invalid email or password."]})"));
     Login("ann@example.test", PASSWORD);
-    engine().RunUntil([&] { return !ErrorPopupText().empty(); }, 3000);
-    EXPECT_NE(ErrorPopupText().find("[RegistrationService]"), std::string::npos) << UI::Dump();
+    auto& login = UI::Find<engine::Button>(Path(LOGIN + "ContinueButton"));
+    ASSERT_TRUE(engine().RunUntil([&] { return login.enabled(); }, 3000));
+    EXPECT_EQ(Read(Path(LOGIN + "Info")), "Invalid email or password.");
+    EXPECT_EQ(ErrorPopupText(), "") << UI::Dump();
     EXPECT_EQ(Opened(), P::LoginWithEmail);
-    EXPECT_TRUE(UI::Find<engine::Button>(Path(LOGIN + "ContinueButton")).enabled());
     EXPECT_FALSE(PlayerOnboardData::LoadEmailData().Email.has_value());
+
+    // A failure that carries no reason of the server's is the service's text, in the Error popup.
+    _server.Script("POST", "/user/email/login/", Reply(500, "<html>"));
+    ASSERT_TRUE(UI::Click(Path(LOGIN + "ContinueButton")));
+    ASSERT_TRUE(engine().RunUntil([&] { return !ErrorPopupText().empty() && login.enabled(); }, 3000));
+    EXPECT_NE(ErrorPopupText().find("[RegistrationService]"), std::string::npos) << UI::Dump();
     CloseErrorPopups();
 
     struct Row {

@@ -106,6 +106,36 @@ TEST_F(EmailVerificationPopupTest, ACodeRequestCountsOneAttemptAndLocksTheResend
     EXPECT_EQ(PlayerOnboardData::LoadPasswordData().Password, std::optional<std::string>("pw-SECRET"));
 }
 
+TEST_F(EmailVerificationPopupTest, ADoubleTapOnResendSendsOneRequestAndCountsOneAttempt) {
+    _server.Script("POST", REQUEST, Reply(200, "sent"));
+    RequestCodeWithTypedPassword();
+    engine().RunFor(32.5);  // past the first attempt's cooldown
+    const std::string resend = Path("UserInputScreen/CheckMailbox/ResendButton");
+    ASSERT_TRUE(UI::Find<engine::Button>(resend).interactable());
+    auto slow = Reply(200, "sent");
+    slow.delay = std::chrono::milliseconds(200);
+    _server.Script("POST", REQUEST, slow);
+    ASSERT_TRUE(UI::Click(resend));
+    EXPECT_FALSE(UI::Click(resend)) << "locked while the resend is on its way";
+    engine().RunFor(1.1);  // the once-a-second refresh does not unlock it meanwhile
+    EXPECT_FALSE(UI::Click(resend));
+    ASSERT_TRUE(engine().RunUntil([&] { return Attempts() == 2; }, 2000));
+    engine().RunFrames(5);
+    EXPECT_EQ(CodeRequests().size(), _sentBefore + 1);
+    EXPECT_EQ(Attempts(), 2);
+}
+
+TEST_F(EmailVerificationPopupTest, AFailedResendUnlocksTheButton) {
+    _server.Script("POST", REQUEST, Reply(200, "sent"));
+    RequestCodeWithTypedPassword();
+    engine().RunFor(32.5);
+    const std::string resend = Path("UserInputScreen/CheckMailbox/ResendButton");
+    _server.Script("POST", REQUEST, Reply(503, "{}"));
+    ASSERT_TRUE(UI::Click(resend));
+    ASSERT_TRUE(engine().RunUntil([&] { return UI::Find<engine::Button>(resend).interactable(); }, 2000));
+    EXPECT_EQ(Attempts(), 1) << "a failed resend counts nothing";
+}
+
 TEST_F(EmailVerificationPopupTest, AnErrorReplyIsNoSentCode) {
     _server.Script("POST", REQUEST, Reply(400, R"(["Too many requests"])"));
     RequestCodeWithTypedPassword();
@@ -141,8 +171,14 @@ TEST_F(EmailVerificationPopupTest, AVerifiedCodeResetsTheAttemptsAndDoneMarksThe
     EXPECT_EQ(Attempts(), 0);
     EXPECT_EQ(Cooldown(), nullptr);
 
+    auto& done = UI::Find<engine::Button>(Path("UserInputScreen/Done/DoneButton"));
     ASSERT_TRUE(UI::Click(Path("UserInputScreen/Done/DoneButton")));
     EXPECT_EQ(_verified, 1);
+    // The popup goes with the first tap; a second one in the same frame runs nothing again.
+    done.Click();
+    EXPECT_EQ(_verified, 1);
+    engine().RunFrame();
+    EXPECT_FALSE(UI::TryFindObject(POPUP)) << UI::Dump();
     EXPECT_TRUE(LocalDataStorage::Instance()->PlayerData->GetPlayerOnboardData()->IsEmailVerified());
     EXPECT_TRUE(PlayerOnboardData::LoadPlayerOnboardData().IsEmailVerified()) << "stored by the canvas";
 }

@@ -109,10 +109,11 @@ TEST_F(OnboardingPanelsTest, ANewPlayerGoesFromTheCodeToTheMainMenuThroughEveryP
     UI::Type(Path("ReferralCode/Code"), "REF1");
     Continue("ReferralCode");
     ASSERT_EQ(Opened(), P::ReferralCodeConfirm);
+    // The starters are asked for as soon as their panel shows.
+    _server.Script("GET", "/matches/aliens/onboarding/", Reply(200, STARTERS));
     ASSERT_TRUE(UI::Click(Path("ReferralCodeConfirm/CloseButton")));
     ASSERT_EQ(Opened(), P::SelectFirstAlien);
 
-    _server.Script("GET", "/matches/aliens/onboarding/", Reply(200, STARTERS));
     _server.Script("POST", "/matches/aliens/onboarding/save/", Reply(200, R"({"alien_uid":"a1"})"));
     _server.Script("GET", "/matches/aliens/", Reply(200, ONE_ALIEN));
     ASSERT_TRUE(engine().RunUntil(
@@ -134,9 +135,9 @@ struct HandOffRow {
     std::string aliens = ONE_ALIEN;
     int aliensStatus = 200;
     bool overlay = false;  // a game-rules overlay runs until the test ends it
-    // What follows: the main menu, the verification popup, the tutorial match, the referral code,
-    // or nothing (the screen stays with the continue button usable).
-    enum class Then { MainMenu, Verification, Tutorial, Referral, Stays } then = Then::MainMenu;
+    // What follows: the main menu, the verification popup, the tutorial match, the region, or
+    // nothing (the screen stays with the continue button usable).
+    enum class Then { MainMenu, Verification, Tutorial, Region, Stays } then = Then::MainMenu;
 };
 
 TEST_F(OnboardingPanelsTest, TheHandOffAfterTheFirstAlienFollowsTheServersAnswers) {
@@ -148,10 +149,10 @@ TEST_F(OnboardingPanelsTest, TheHandOffAfterTheFirstAlienFollowsTheServersAnswer
          .onboarded = false,
          .overlay = true,
          .then = T::Tutorial},
-        {.name = "still no alien: the referral code",
+        {.name = "still no alien: the onboarding from the region on",
          .aliens = R"({"owned_aliens":[]})",
-         .then = T::Referral},
-        {.name = "the alien fetch fails: the error, the button usable again",
+         .then = T::Region},
+        {.name = "the alien fetch fails: the error, the button retries the fetch alone",
          .aliens = "{}",
          .aliensStatus = 500,
          .then = T::Stays},
@@ -167,7 +168,11 @@ TEST_F(OnboardingPanelsTest, TheHandOffAfterTheFirstAlienFollowsTheServersAnswer
         _server.ScriptSequence("GET", "/user/detail/",
                                {Reply(200, OnboardingJson("Ann", row.onboarded)),
                                 Reply(200, OnboardingJson("Ann", row.onboarded))});
-        _server.Script("GET", "/matches/aliens/", Reply(row.aliensStatus, row.aliens));
+        // None when the screen opens; then the row's answer, to the save's own refresh and to the
+        // hand-off; then the chosen one.
+        _server.ScriptSequence("GET", "/matches/aliens/",
+                               {Reply(200, R"({"owned_aliens":[]})"), Reply(row.aliensStatus, row.aliens),
+                                Reply(row.aliensStatus, row.aliens), Reply(200, ONE_ALIEN)});
         _server.Script("GET", "/matches/aliens/onboarding/", Reply(200, STARTERS));
         _server.Script("POST", "/matches/aliens/onboarding/save/", Reply(200, R"({"alien_uid":"a1"})"));
         const int saved = CountSent("/matches/aliens/onboarding/save/");
@@ -179,7 +184,7 @@ TEST_F(OnboardingPanelsTest, TheHandOffAfterTheFirstAlienFollowsTheServersAnswer
         LocalDataStorage::Instance()->PlayerData->SetPlayerOnboardData(
             std::make_shared<PlayerOnboardData>(std::move(read).Value()));
         ASSERT_NE(OpenAuth(stored), nullptr);
-        CloseErrorPopups();  // the failing fetch's at creation
+        ASSERT_EQ(Opened(), P::SetRegion);
         Screen()->OnClick_MoveToSelectFirstAlien();
         ASSERT_TRUE(engine().RunUntil(
             [] { return !UI::Find<engine::Image>(Path("SelectFirstAlien/Alien1")).sprite().empty(); }, 3000));
@@ -205,8 +210,8 @@ TEST_F(OnboardingPanelsTest, TheHandOffAfterTheFirstAlienFollowsTheServersAnswer
             case T::Tutorial:
                 EXPECT_TRUE(engine().RunUntil([] { return TutorialSceneLoaded(); }, 3000)) << UI::Dump();
                 break;
-            case T::Referral:
-                EXPECT_TRUE(engine().RunUntil([] { return Opened() == P::ReferralCode; }, 3000));
+            case T::Region:
+                EXPECT_TRUE(engine().RunUntil([] { return Opened() == P::SetRegion; }, 3000));
                 break;
             case T::Stays:
                 EXPECT_TRUE(engine().RunUntil(
@@ -219,6 +224,11 @@ TEST_F(OnboardingPanelsTest, TheHandOffAfterTheFirstAlienFollowsTheServersAnswer
                 engine().RunFrames(5);
                 EXPECT_EQ(Opened(), P::SelectFirstAlien);
                 EXPECT_TRUE(UI::Find<engine::Button>(Path("SelectFirstAlien/ContinueButton")).enabled());
+                // Again: the fetch, and only the fetch, runs once more; the hand-off goes on.
+                CloseErrorPopups();
+                ASSERT_TRUE(UI::Click(Path("SelectFirstAlien/ContinueButton")));
+                EXPECT_TRUE(RunUntilShown(GameScreenType::MainMenu)) << UI::Dump();
+                EXPECT_EQ(ErrorPopupText(), "");
                 break;
         }
         EXPECT_EQ(CountSent("/matches/aliens/onboarding/save/") - saved, 1) << "the hand-off sends it once";
@@ -314,6 +324,16 @@ TEST_F(OnboardingPanelsTest, TheResendFollowsTheCooldownAndCountsOnlyASentCode) 
     EXPECT_EQ(Attempts(), 0);
 }
 
+TEST_F(OnboardingPanelsTest, TheCodePanelLeadsBackToTheSignInOptions) {
+    _server.Script("GET", "/user/detail/", Reply(200, OnboardingJson("", false)));
+    ASSERT_NE(OpenAuth(), nullptr);
+    RegisterWithEmail();
+    ASSERT_TRUE(UI::Click(Path("VerificationCodeScreen/BackButton")));
+    EXPECT_EQ(Opened(), P::LoginOptions);
+    ASSERT_TRUE(UI::Click(Path("LoginOptions/EmailLoginButton")));
+    EXPECT_EQ(Opened(), P::LoginWithEmail);
+}
+
 TEST_F(OnboardingPanelsTest, TheUsernameIsCheckedHereThenByTheServer) {
     OpenAtUsername();
     struct Row {
@@ -351,16 +371,26 @@ TEST_F(OnboardingPanelsTest, TheRegionListSendsTheChosenRegionByItsServerName) {
                                                            "EUROPE", "NORTH AMERICA", "SOUTH AMERICA"}));
     EXPECT_EQ(Read(Path("SetRegion/Regions/Placeholder")), "SELECT YOUR REGION");
 
-    // Nothing chosen: no request.
+    // Nothing chosen, and nothing shows as chosen: no request.
+    EXPECT_EQ(regions.value(), -1);
     Continue("SetRegion");
     EXPECT_EQ(CountSent("/user/region/"), 0);
     EXPECT_EQ(Opened(), P::SetRegion);
+
+    // The first region is a choice like any other; shown again, the panel keeps it on show.
+    auto& panel = UI::Find<SetRegionPanel>(Path("SetRegion"));
+    ASSERT_TRUE(UI::Select(Path("SetRegion/Regions"), 0));
+    EXPECT_EQ(panel.SelectionRegion(), "africa");
+    EXPECT_EQ(Read(Path("SetRegion/Regions/Label")), "AFRICA");
+    Screen()->OpenPanel(P::ReferralCode);
+    Screen()->OpenPanel(P::SetRegion);
+    EXPECT_EQ(Read(Path("SetRegion/Regions")), "AFRICA");
+    EXPECT_EQ(panel.SelectionRegion(), "africa");
 
     ASSERT_TRUE(UI::Select(Path("SetRegion/Regions"), 5));
     EXPECT_EQ(Read(Path("SetRegion/Regions")), "NORTH AMERICA");
     EXPECT_FALSE(UI::Find<engine::Text>(Path("SetRegion/Regions/Placeholder")).enabled());
     EXPECT_TRUE(UI::Find<engine::Text>(Path("SetRegion/Regions/Label")).enabled());
-    auto& panel = UI::Find<SetRegionPanel>(Path("SetRegion"));
     EXPECT_EQ(panel.SelectionRegion(), "north_america");
 
     // A label that names no region: logged, shown, the choice kept.
@@ -493,14 +523,37 @@ TEST_F(OnboardingPanelsTest, TheFirstAlienIsOneOfTheStartersAndItsSaveMarksTheAc
     EXPECT_NE(PlayerOnboardData::LoadPlayerOnboardData().Onboarded(), std::optional<bool>(true));
 }
 
-TEST_F(OnboardingPanelsTest, AFailedStarterListShowsItsError) {
+TEST_F(OnboardingPanelsTest, AFailedStarterListShowsItsErrorAndLoadsAgain) {
     OpenAtUsername();
     _server.Script("GET", "/matches/aliens/onboarding/", Reply(503, "{}"));
     Screen()->OpenPanel(P::SelectFirstAlien);
     ASSERT_TRUE(engine().RunUntil([] { return !ErrorPopupText().empty(); }, 3000));
     EXPECT_NE(ErrorPopupText().find("[OnboardingService] GetOnboardingAliens"), std::string::npos);
     ASSERT_TRUE(UI::Click(Path("SelectFirstAlien/Alien0")));
-    EXPECT_EQ(UI::Find<SetFirstAlienPanel>(Path("SelectFirstAlien")).SelectedFirstAlien(), "");
+    auto& panel = UI::Find<SetFirstAlienPanel>(Path("SelectFirstAlien"));
+    EXPECT_EQ(panel.SelectedFirstAlien(), "");
+    CloseErrorPopups();
+    const int loads = CountSent("/matches/aliens/onboarding/");
+
+    // The continue button asks for the list again (and moves nothing on).
+    Continue("SelectFirstAlien");
+    ASSERT_TRUE(engine().RunUntil([&] { return !ErrorPopupText().empty(); }, 3000));
+    EXPECT_EQ(CountSent("/matches/aliens/onboarding/"), loads + 1);
+    CloseErrorPopups();
+
+    // Shown again once the server answers: the starters to choose from.
+    _server.Script("GET", "/matches/aliens/onboarding/", Reply(200, STARTERS));
+    Screen()->OpenPanel(P::ReferralCode);
+    Screen()->OpenPanel(P::SelectFirstAlien);
+    ASSERT_TRUE(engine().RunUntil(
+        [] { return !UI::Find<engine::Image>(Path("SelectFirstAlien/Alien0")).sprite().empty(); }, 3000));
+    ASSERT_TRUE(UI::Click(Path("SelectFirstAlien/Alien0")));
+    EXPECT_EQ(panel.SelectedFirstAlien(), "gatear");
+    // Once there, the list is not asked for again.
+    Screen()->OpenPanel(P::ReferralCode);
+    Screen()->OpenPanel(P::SelectFirstAlien);
+    engine().RunFrames(5);
+    EXPECT_EQ(CountSent("/matches/aliens/onboarding/"), loads + 2);
 }
 
 }  // namespace

@@ -188,6 +188,24 @@ TEST_F(WebViewSignInManagerTest, AColdStartFromADeepLinkSignsInOnceTheManagerIsS
     EXPECT_EQ(_signIns, 1);
 }
 
+TEST_F(WebViewSignInManagerTest, ASignInThatEndsBeforeTheMenuIsStoredAndTheMenuSignsInWithIt) {
+    UnloadScenes();
+    ASSERT_EQ(Canvas(), nullptr);
+    Application::DeliverDeepLink("vxctest://mylink?oauth_token=oauth-SECRET&oauth_verifier=verifier-SECRET");
+    Manager();
+    RunUntilIdle();
+    ASSERT_EQ(_signIns, 1);
+    const PlayerOnboardData stored = PlayerOnboardData::LoadPlayerOnboardData();
+    EXPECT_EQ(stored.UID(), "u1");
+    EXPECT_EQ(stored.RefreshToken(), std::optional<std::string>("ref-SECRET"));
+
+    // The menu that comes next signs in with the stored account instead of asking again.
+    ScriptSignIn();
+    LoadMenu();
+    EXPECT_TRUE(RunUntilShown(GameScreenType::MainMenu)) << UI::Dump();
+    EXPECT_FALSE(Shown(GameScreenType::Auth));
+}
+
 TEST_F(WebViewSignInManagerTest, ARefusedSignInEndsTheBusyStateHidesTheViewAndShowsTheError) {
     _server.Script("POST", TELEGRAM_PATH, Reply(401, R"({"detail":"bad hash"})"));
     WebViewSignInManager& manager = Manager();
@@ -206,8 +224,9 @@ TEST_F(WebViewSignInManagerTest, ARefusedSignInEndsTheBusyStateHidesTheViewAndSh
     EXPECT_FALSE(view->IsVisible());
     EXPECT_EQ(_signIns, 0);
     EXPECT_TRUE(SentTo(TWITTER_PATH).empty());
-    EXPECT_NE(UI::Dump().find("PlayerOnboardData is null or missing FirebaseToken"), std::string::npos)
-        << UI::Dump();
+    // The server's reason, not a developer text.
+    EXPECT_NE(UI::Dump().find("Text \"bad hash\""), std::string::npos) << UI::Dump();
+    EXPECT_EQ(UI::Dump().find("PlayerOnboardData"), std::string::npos) << UI::Dump();
 
     // A new start replaces the view.
     manager.LoadTelegramRedirectUrl("https://signin.example.test/again");

@@ -442,8 +442,12 @@ TEST_F(RegistrationServiceTest, RefusedRepliesStoreNothingAndStartNoCloudSignIn)
     const std::string accountLike = R"({"access":"srv-a","firebase_token":"srv-c","name":"Eve"})";
     const std::vector<Row> rows = {
         {"e-mail: empty cloud token", LoginUser(), "/user/email/login/", Reply(200, noCloudToken), REFUSED},
+        // The e-mail login hands the server's reason on, for the login panel to show.
         {"e-mail: the server's refusal", LoginUser(), "/user/email/login/",
-         Reply(400, R"({"non_field_errors":["Wrong e-mail or password"]})"), REFUSED},
+         Reply(400, R"({"non_field_errors":["Wrong e-mail or password"]})"),
+         R"({"non_field_errors":["Wrong e-mail or password"]})"},
+        {"e-mail: a refusal that is not JSON", LoginUser(), "/user/email/login/", Reply(403, "Forbidden"),
+         REFUSED},
         {"e-mail: 500 with an account-like body", LoginUser(), "/user/email/login/", Reply(500, accountLike),
          REFUSED},
         {"e-mail: empty reply", LoginUser(), "/user/email/login/", Reply(200, ""),

@@ -296,6 +296,29 @@ TEST_F(UiTest, DropdownPicksClampAndShowTheChoice) {
     EXPECT_FALSE(UI::Select("Settings", 0));
 }
 
+TEST_F(UiTest, ADropdownThatAllowsNothingChosenMakesTheFirstOptionAPickToo) {
+    GameObject& root = Make("Regions");
+    auto& dropdown = root.AddComponent<Dropdown>();
+    auto& caption = Make("Caption", &root).AddComponent<Text>();
+    dropdown.SetCaptionText(Ref<Text>(caption));
+    dropdown.SetAllowNothingChosen(true);
+    std::vector<int> values;
+    dropdown.onValueChanged.Subscribe([&](int v) { values.push_back(v); });
+
+    dropdown.SetOptions({"Africa", "Asia"});
+    EXPECT_EQ(dropdown.value(), -1) << "new options choose nothing";
+    EXPECT_EQ(caption.text(), "");
+    EXPECT_TRUE(UI::Select("Regions", 0));
+    EXPECT_EQ(values, (std::vector<int>{0})) << "the first option's pick notifies";
+    EXPECT_EQ(caption.text(), "Africa");
+    dropdown.AddOptions({"Europe"});
+    EXPECT_EQ(dropdown.value(), 0) << "a pick stays";
+    dropdown.ClearValue();
+    EXPECT_EQ(dropdown.value(), -1);
+    EXPECT_EQ(caption.text(), "");
+    EXPECT_EQ(values.size(), 1u) << "clearing does not notify";
+}
+
 TEST_F(UiTest, DumpShowsWhatTheScreenShows) {
     Build();
     music->SetIsOn(true);

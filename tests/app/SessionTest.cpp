@@ -378,7 +378,6 @@ TEST_F(SessionTest, AReturningPlayerPlaysAMatchAndARunKilledMidMatchIsBackInItWh
 // A run killed in the tutorial match after the first alien was chosen: started again, it goes on
 // to the tutorial and never asks again for the region, the referral code or the first alien.
 TEST_F(SessionTest, ARunKilledInTheTutorialAfterTheFirstAlienGoesOnToTheTutorial) {
-    GTEST_SKIP() << "until the start routes a player the server holds with a first alien to the tutorial";
     StartServer();
     const std::vector<std::string> server = {"--server", _server.address()};
     int output = -1;

@@ -40,6 +40,7 @@
 #include "app/DataFolder.h"
 #include "app/DevServerMailbox.h"
 #include "app/DevServerProcess.h"
+#include "client/api/APIManager.h"
 #include "core/assets/VXCSettings.h"
 #include "core/match/FirebaseAndroidSolution.h"
 #include "core/persistence/SecureStorage.h"
@@ -303,6 +304,9 @@ int main(int argc, char** argv) {
         engine.Quit();
         vxc::SecureStorage::Set(nullptr);
     }
+    // The client's own connections close first: the server waits out the keep-alive time of
+    // each one still open before it ends.
+    vxc::APIManager::Close();
     vxc::FirebaseAndroidSolution::SetDefaultDatabase(nullptr);
     documents.reset();
     devServer.Stop();

@@ -56,16 +56,22 @@ function(vxc_pch_set set)
     endif()
   endforeach()
   target_precompile_headers(vxc_pch_${set} PRIVATE ${headers})
+  set_property(GLOBAL PROPERTY VXC_PCH_LINK_${set} ${arg_LINK})
 endfunction()
 
 # vxc_pch_use(<set> <targets...>): targets that do not exist in this configuration are skipped.
+# Each set's LINK libraries must be ones its users may link.
 function(vxc_pch_use set)
   if(NOT VXC_PCH)
     return()
   endif()
+  # A precompiled header is used only with the macros it was made with (FMT_SHARED and the
+  # like), so each user takes the usage requirements of the set's libraries.
+  get_property(links GLOBAL PROPERTY VXC_PCH_LINK_${set})
   foreach(target ${ARGN})
     if(TARGET ${target})
       target_precompile_headers(${target} REUSE_FROM vxc_pch_${set})
+      target_link_libraries(${target} PRIVATE ${links})
     endif()
   endforeach()
 endfunction()

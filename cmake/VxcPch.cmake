@@ -1,5 +1,5 @@
 # Precompiled headers. Most of a clean build's time went into parsing the same headers again in
-# every file: the standard library, nlohmann json, fmt, GoogleTest, cpp-httplib, and above the
+# every file: the standard library, nlohmann json, fmt, GoogleTest, and above the
 # engine the records and services most screens include. Each set below is precompiled once, by a
 # small object library of its own, and every target of its layer reuses it. A set only holds
 # headers of the layers its users link, so what it declares is always there at link time.
@@ -29,7 +29,8 @@ set(VXC_PCH_GAME
   core/screens/ScreenManager.h core/screens/Popup.h
   client/api/APIManager.h)
 
-set(VXC_PCH_TEST <gmock/gmock.h> <gtest/gtest.h> <httplib.h>
+# Not cpp-httplib: the resolver headers it brings define DELETE, which BaseService::Method names.
+set(VXC_PCH_TEST <gmock/gmock.h> <gtest/gtest.h>
   tests/support/EngineFixture.h tests/support/LoopbackServer.h)
 set(VXC_PCH_TEST_GAME tests/support/ClientScenes.h tests/core/state/StateFixture.h)
 

@@ -163,7 +163,7 @@ TEST_F(SessionTest, TheShippedSessionPlaysToItsEndWithEachMilestoneOnScreen) {
     EXPECT_EQ(run.err.find("error:"), std::string::npos) << run.err;
     const std::string log = engine::ReadWholeFile(_data / "vxc.log").value_or("");
     EXPECT_NE(log.find("== vxc run started"), std::string::npos) << log;
-    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+    EXPECT_NE(log.find("[AuthScreen] OpenRelevantMenu"), std::string::npos) << log;
 }
 
 TEST_F(SessionTest, AStepThatTimesOutShowsTheScreenAndEndsTheRunWithAFailure) {
@@ -180,6 +180,12 @@ TEST_F(SessionTest, AStepThatTimesOutShowsTheScreenAndEndsTheRunWithAFailure) {
     EXPECT_EQ(run.out.find("> dump"), std::string::npos) << "nothing runs after the failed step";
     EXPECT_NE(run.out.find("(the run's log: " + (_data / "vxc.log").string() + ")", failed), std::string::npos)
         << run.out;
+    // A new player's start logs no error: the sign-in settings are whole, and the server's 401 to
+    // a player who has no account yet is what it must answer.
+    const std::string log = engine::ReadWholeFile(_data / "vxc.log").value_or("");
+    EXPECT_NE(log.find("== vxc run started"), std::string::npos) << log;
+    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+    EXPECT_EQ(run.err, "");
 
     EXPECT_EQ(Play(Script("press\n")).exitCode, 1) << "a malformed script plays nothing";
     EXPECT_EQ(Play(_root / "missing.txt").exitCode, 1);

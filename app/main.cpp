@@ -15,14 +15,21 @@
 //                     (default: the platform's data directory); a folder that cannot be created
 //                     or written stops the run with one line on stderr and exit code 1
 //     --help          this usage on stdout, exit code 0
+//
+// The terminal shows the screens and the player's steps; the run's log (the engine's info,
+// warning and error lines) goes to "vxc.log" in the data folder, beside the development
+// server's "vxc-devserver.log", and a step that fails names it.
 
 #include <unistd.h>
 
 #include <charconv>
+#include <ctime>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -33,12 +40,14 @@
 #include "app/DataFolder.h"
 #include "app/DevServerMailbox.h"
 #include "app/DevServerProcess.h"
+#include "client/api/APIManager.h"
 #include "core/assets/VXCSettings.h"
 #include "core/match/FirebaseAndroidSolution.h"
 #include "core/persistence/SecureStorage.h"
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/UI.h"
@@ -62,9 +71,13 @@ constexpr const char* STEPS_HELP =
     "steps: press PATH | type PATH \"TEXT\" | choose PATH INDEX | drag PATH DX DY [MOVES] |\n"
     "       scroll PATH DX DY | wait screen PATH [SECONDS] | wait text \"TEXT\" [SECONDS] |\n"
     "       wait gone PATH [SECONDS] | tap | dump | quit; \"try STEP\" may time out\n"
-    "       (PATH: the object names from the dump joined by '/'; {email}, {username}, {password},\n"
-    "       {code}: this run's account and the code mailed to it)\n";
+    "       PATH: the object names from the dump joined by '/', from Canvas or only the end of\n"
+    "       the path when that names one object on screen (press NewAccountButton, type\n"
+    "       NewAccount/Email \"...\"); a PATH that names several fails and lists them\n"
+    "       type replaces the field's text\n"
+    "       {email}, {username}, {password}, {code}: this run's account and the code mailed to it\n";
 constexpr const char* DEVSERVER_LOG = "vxc-devserver.log";
+constexpr const char* RUN_LOG = "vxc.log";
 // Long waits of the development server cut short so that a session sees them end, and a new
 // player's first egg sure to hatch.
 constexpr const char* DEVSERVER_DURATIONS =
@@ -109,6 +122,50 @@ bool ParseArguments(int argc, char** argv, Options& options) {
     }
     return true;
 }
+
+// The engine's log lines go to a file in the data folder while it lives, not to the terminal,
+// which shows the screens. Lines may come from any thread.
+class RunLog {
+public:
+    explicit RunLog(const std::filesystem::path& file) {
+        auto out = std::make_shared<Output>();
+        out->file.open(file, std::ios::app);
+        if (!out->file) return;
+        const std::time_t now = std::time(nullptr);
+        char started[32] = "";
+        std::strftime(started, sizeof started, "%Y-%m-%d %H:%M:%S", std::gmtime(&now));
+        out->file << "== vxc run started " << started << " UTC\n" << std::flush;
+        // The sink holds the file: a line logged on another thread while the sink is removed
+        // still has somewhere to go.
+        _sink = vxc::engine::Debug::AddSink([out](const vxc::engine::LogEntry& entry) { out->Write(entry); });
+        vxc::engine::Debug::SetConsoleEnabled(false);
+    }
+    ~RunLog() {
+        if (_sink == 0) return;
+        vxc::engine::Debug::SetConsoleEnabled(true);
+        vxc::engine::Debug::RemoveSink(_sink);
+    }
+    RunLog(const RunLog&) = delete;
+    RunLog& operator=(const RunLog&) = delete;
+
+    bool IsOpen() const { return _sink != 0; }
+
+private:
+    struct Output {
+        std::mutex mutex;
+        std::ofstream file;
+
+        void Write(const vxc::engine::LogEntry& entry) {
+            const char* prefix = entry.level == vxc::engine::LogLevel::Error     ? "error: "
+                                 : entry.level == vxc::engine::LogLevel::Warning ? "warning: "
+                                                                                 : "";
+            std::lock_guard lock(mutex);
+            file << prefix << entry.message << "\n" << std::flush;
+        }
+    };
+
+    int _sink = 0;
+};
 
 // This run's own account, so that a session never meets a player of an earlier run.
 std::string FreshSuffix() {
@@ -197,6 +254,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const RunLog runLog(dataDir / RUN_LOG);
+
     // The game server: the one named, or the development one for this run.
     vxc::app::DevServerProcess devServer;
     std::string server = options.server;
@@ -228,6 +287,7 @@ int main(int argc, char** argv) {
         if (!vxc::engine::SceneManager::LoadSceneAsync(vxc::app::ClientScenes::BOOT_SCENE)) return 1;
 
         vxc::player::StepRunner runner(std::cout);
+        if (runLog.IsOpen()) runner.SetLogFile((dataDir / RUN_LOG).string());
         SetAccountVariables(runner, FreshSuffix());
         const vxc::app::DevServerMailbox mailbox(server);
         runner.SetResolver([&runner, &mailbox](const std::string& name) -> std::optional<std::string> {
@@ -247,6 +307,9 @@ int main(int argc, char** argv) {
         documents->KeepSessionIn(nullptr);
         vxc::SecureStorage::Set(nullptr);
     }
+    // The client's own connections close first: the server waits out the keep-alive time of
+    // each one still open before it ends.
+    vxc::APIManager::Close();
     vxc::FirebaseAndroidSolution::SetDefaultDatabase(nullptr);
     documents.reset();
     devServer.Stop();

@@ -3,7 +3,7 @@
 //
 //   # a comment; blank lines are skipped
 //   press PATH [SECONDS]             tap, once the widget is usable (default bound 10 s)
-//   type PATH "TEXT" [SECONDS]
+//   type PATH "TEXT" [SECONDS]       replaces the field's text
 //   choose PATH INDEX [SECONDS]
 //   drag PATH DX DY [MOVES]
 //   scroll PATH DX DY
@@ -18,6 +18,10 @@
 //     ...
 //   end
 //   try STEP                         the step may time out without ending the run
+//
+// PATH is a whole path from a scene's root ("Canvas/Spawn/AuthScreen/NewAccount/Email") or
+// only its end ("NewAccount/Email") when that names exactly one object on screen; a PATH that
+// names several fails its step, listing them (StepRunner).
 //
 // Words are separated by blanks; a word in double quotes may hold blanks, and a backslash
 // in it takes the next character as it is (a quote, a backslash). "{name}" in a path or

@@ -2,10 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/Engine.h"
+#include "engine/EngineState.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/UI.h"
 
 namespace vxc::player {
@@ -28,6 +35,48 @@ std::string Condition(const Step& condition) {
         default:
             return "text " + Quoted(condition.text);
     }
+}
+
+// The root objects of the loaded scenes, then those kept across scenes.
+std::vector<engine::GameObject*> Roots() {
+    std::vector<engine::GameObject*> roots;
+    for (int i = 0; i < engine::SceneManager::sceneCount(); ++i)
+        for (engine::GameObject* root : engine::SceneManager::GetSceneAt(i).GetRootGameObjects())
+            roots.push_back(root);
+    if (auto& kept = engine::EngineState::Current().persistent)
+        for (engine::GameObject* root : engine::Scene(kept).GetRootGameObjects()) roots.push_back(root);
+    return roots;
+}
+
+// Every active object below `object` (itself included) at which `path` starts and ends at an
+// active object, into `found` once each.
+void CollectEnds(engine::GameObject& object, const std::string& path, std::vector<engine::GameObject*>& found) {
+    if (!object.activeInHierarchy() || object.IsDestroyRequested()) return;
+    for (int i = 0; i < object.childCount(); ++i) {
+        engine::GameObject& child = object.GetChild(i);
+        CollectEnds(child, path, found);
+    }
+    engine::GameObject* end = UI::TryFindObject(object, path);
+    if (end && end != &object && end->activeInHierarchy() &&
+        std::find(found.begin(), found.end(), end) == found.end())
+        found.push_back(end);
+}
+
+std::string Listed(const std::vector<engine::GameObject*>& objects) {
+    std::string list;
+    for (engine::GameObject* object : objects) list += (list.empty() ? "" : ", ") + UI::PathOf(*object);
+    return list;
+}
+
+std::string Ambiguity(const std::string& path, const std::vector<engine::GameObject*>& objects) {
+    return fmt::format("\"{}\" names {} objects on screen: {}", path, objects.size(), Listed(objects));
+}
+
+// Empties the field before typing, when typing can reach it at all.
+void ClearField(engine::GameObject& object) {
+    auto* field = object.GetComponent<engine::InputField>();
+    if (field && !field->text().empty() && engine::PointerEvents::CanReceive(object) && field->CanOperate())
+        field->SetText("");
 }
 
 }  // namespace
@@ -79,9 +128,18 @@ bool StepRunner::Run(const std::vector<Step>& steps) {
     return true;
 }
 
+std::vector<engine::GameObject*> StepRunner::Resolve(const std::string& path) {
+    if (engine::GameObject* whole = UI::TryFindObject(path)) return {whole};
+    std::vector<engine::GameObject*> found;
+    if (path.empty() || !engine::EngineState::CurrentOrNull()) return found;
+    // A step that names an object by the end of its path: searched below each object on screen.
+    for (engine::GameObject* root : Roots()) CollectEnds(*root, path, found);
+    return found;
+}
+
 bool StepRunner::ScreenShows(const std::string& path) {
-    engine::GameObject* object = UI::TryFindObject(path);
-    return object && object->activeInHierarchy();
+    std::vector<engine::GameObject*> objects = Resolve(path);
+    return objects.size() == 1 && objects.front()->activeInHierarchy();
 }
 
 bool StepRunner::TextShows(const std::string& text) { return UI::Dump().find(text) != std::string::npos; }
@@ -126,9 +184,15 @@ bool StepRunner::Fill(const std::string& in, std::string& out, std::string& miss
     return true;
 }
 
-bool StepRunner::Holds(const Step& condition) const {
-    if (condition.kind == StepKind::WaitGone) return !ScreenShows(condition.path);
-    return condition.kind == StepKind::WaitScreen ? ScreenShows(condition.path) : TextShows(condition.text);
+bool StepRunner::Holds(const Step& condition, std::string& ambiguous) const {
+    if (condition.kind == StepKind::WaitText) return TextShows(condition.text);
+    std::vector<engine::GameObject*> objects = Resolve(condition.path);
+    if (objects.size() > 1) {
+        ambiguous = Ambiguity(condition.path, objects);
+        return false;
+    }
+    bool shows = objects.size() == 1 && objects.front()->activeInHierarchy();
+    return condition.kind == StepKind::WaitGone ? !shows : shows;
 }
 
 void StepRunner::Report(const Step& step, const std::string& what) {
@@ -142,22 +206,34 @@ bool StepRunner::Fail(const Step& step, const std::string& why) {
     }
     std::string where = step.line > 0 ? fmt::format(" (line {})", step.line) : "";
     Report(step, ": FAILED" + where + ": " + why + "; the screen shows:");
+    if (!_logFile.empty()) _out << "(the run's log: " << _logFile << ")\n" << std::flush;
     return false;
 }
 
 bool StepRunner::Act(const Step& step) {
-    std::string path;
+    std::string requested;
     std::string text;
     std::string missing;
-    if (!Fill(step.path, path, missing) || !Fill(step.text, text, missing))
+    if (!Fill(step.path, requested, missing) || !Fill(step.text, text, missing))
         return Fail(step, "no value for {" + missing + "}");
+    std::string path = requested;
+    std::string ambiguous;
     auto attempt = [&]() -> bool {
+        std::vector<engine::GameObject*> objects = Resolve(requested);
+        if (objects.size() > 1) {
+            ambiguous = Ambiguity(requested, objects);
+            return true;
+        }
+        if (objects.empty()) return false;  // not there yet
+        path = UI::PathOf(*objects.front());
         try {
             switch (step.kind) {
                 case StepKind::Press:
                     return UI::Click(path);
                 case StepKind::Type:
-                    return ScreenShows(path) && UI::Type(path, text);
+                    if (!objects.front()->activeInHierarchy()) return false;
+                    ClearField(*objects.front());
+                    return UI::Type(path, text);
                 case StepKind::Choose:
                     return ScreenShows(path) && UI::Select(path, step.index);
                 case StepKind::Drag:
@@ -171,7 +247,9 @@ bool StepRunner::Act(const Step& step) {
             return false;  // not there yet
         }
     };
-    if (!RunFramesUntil(attempt, step.timeoutSeconds))
+    const bool acted = RunFramesUntil(attempt, step.timeoutSeconds);
+    if (!ambiguous.empty()) return Fail(step, ambiguous);
+    if (!acted)
         return Fail(step,
                     fmt::format("\"{}\" could not be operated within {:g} s", path, step.timeoutSeconds));
     engine::Engine::Current().RunFrame();
@@ -185,18 +263,21 @@ bool StepRunner::RunRepeat(const Step& step) {
     if (!Fill(step.until.front().path, condition.path, missing) ||
         !Fill(step.until.front().text, condition.text, missing))
         return Fail(step, "no value for {" + missing + "}");
+    std::string ambiguous;
     for (int round = 0; round < step.count; ++round) {
-        if (Holds(condition)) {
+        if (Holds(condition, ambiguous)) {
             Report(step, fmt::format(": done after {} rounds", round));
             return true;
         }
+        if (!ambiguous.empty()) return Fail(step, ambiguous);
         for (const Step& inner : step.body)
             if (!RunStep(inner)) return false;
     }
-    if (Holds(condition)) {
+    if (Holds(condition, ambiguous)) {
         Report(step, fmt::format(": done after {} rounds", step.count));
         return true;
     }
+    if (!ambiguous.empty()) return Fail(step, ambiguous);
     return Fail(step, fmt::format("still not there after {} rounds", step.count));
 }
 
@@ -220,8 +301,11 @@ bool StepRunner::RunStep(const Step& step) {
             std::string missing;
             if (!Fill(step.path, condition.path, missing) || !Fill(step.text, condition.text, missing))
                 return Fail(step, "no value for {" + missing + "}");
-            if (!RunFramesUntil([&] { return Holds(condition); }, step.timeoutSeconds))
-                return Fail(step, fmt::format("not shown within {:g} s", step.timeoutSeconds));
+            std::string ambiguous;
+            const bool held =
+                RunFramesUntil([&] { return Holds(condition, ambiguous) || !ambiguous.empty(); }, step.timeoutSeconds);
+            if (!ambiguous.empty()) return Fail(step, ambiguous);
+            if (!held) return Fail(step, fmt::format("not shown within {:g} s", step.timeoutSeconds));
             Report(step, "");
             return true;
         }

@@ -3,6 +3,12 @@
 // the screen would, and prints what the screen shows after each step. It reads the screen
 // only, never the client's records.
 //
+// A path is either whole, from a scene's root ("Canvas/NewAccount/Email"), or the end of one
+// ("NewAccount/Email", "Email"): the end names the object on screen (active) whose whole path
+// ends with it, as long as exactly one does; when several do, the step fails and lists them.
+//
+// `type` replaces the field's text, as a person who selects what is there and types over it.
+//
 // An action (press, type, choose, drag, scroll) waits, within its bound, until its widget is
 // there and can be operated, then acts and lets one frame run. A wait runs frames until its
 // condition holds. Bounds count the engine clock's real time, so a test on a manual clock
@@ -15,9 +21,14 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "player/Step.h"
+
+namespace vxc::engine {
+class GameObject;
+}
 
 namespace vxc::player {
 
@@ -34,6 +45,8 @@ public:
     std::optional<std::string> Value(const std::string& name) const;
     void SetResolver(Resolver resolver);
     void SetFrameWait(std::chrono::milliseconds wait) { _frameWait = wait; }
+    // The file the run's log goes to, which a failed step names.
+    void SetLogFile(std::string path) { _logFile = std::move(path); }
 
     // Runs the steps in order; false at the first that fails (the screen is printed).
     bool Run(const std::vector<Step>& steps);
@@ -46,10 +59,16 @@ public:
     static bool ScreenShows(const std::string& path);
     static bool TextShows(const std::string& text);
 
+    // The objects a path names: the one at the whole path when there is one, else every object
+    // on screen whose whole path ends with it.
+    static std::vector<engine::GameObject*> Resolve(const std::string& path);
+
 private:
     bool Act(const Step& step);
     bool RunRepeat(const Step& step);
-    bool Holds(const Step& condition) const;
+    // Whether the condition holds; `ambiguous` is set to the paths a short path names when it
+    // names several.
+    bool Holds(const Step& condition, std::string& ambiguous) const;
     // `in` with its placeholders filled; false, naming it, when one has no value.
     bool Fill(const std::string& in, std::string& out, std::string& missing) const;
     void Report(const Step& step, const std::string& what);
@@ -59,6 +78,7 @@ private:
     std::map<std::string, std::string> _variables;
     Resolver _resolver;
     std::chrono::milliseconds _frameWait{16};
+    std::string _logFile;
 };
 
 // How a step reads in a script, for the runner's messages.

@@ -112,8 +112,10 @@ std::vector<const BaseService*> APIManager::Services() {
             s._skillTreeService.get(),      s._playerProfileService.get()};
 }
 
+void APIManager::Close() { Built().reset(); }
+
 void APIManager::ResetForTesting() {
-    Built().reset();
+    Close();
     SetUpError() = nullptr;
     TimerServerCalls::Clear();
     ServerCallHooks::PatchOnboardingInfo = nullptr;

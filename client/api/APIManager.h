@@ -361,6 +361,9 @@ public:
     // The services in the order they were built; runs the set-up when it has not run yet.
     static std::vector<const BaseService*> Services();
 
+    // Ends the services and their HTTP client, whose connections to the server close with it:
+    // for the app on its way out, once the engine is gone. A later call sets up again.
+    static void Close();
     // Tests only: forgets the services, or the failed set-up, and the installed server calls, so
     // that the next call sets up again.
     static void ResetForTesting();

@@ -165,7 +165,7 @@ engine::Task<ServiceReply> RunRequest(std::string baseUrl, bool enableAPIMocking
                 } current{std::exchange(currentFailedReply, &result)};
                 BaseService::HandleError(fmt::format(fmt::runtime(BaseService::ATTEMPT_FAILED), attempt,
                                                      reply.description, reply.body),
-                                         onError, result.Failure());
+                                         onError, result);
             }
         } catch (...) {
             callbackFault = std::current_exception();
@@ -214,6 +214,15 @@ void BaseService::HandleError(const std::string& errorMessage, const OnError& on
 void BaseService::HandleError(const std::string& errorMessage, const OnError& onError, FailureKind kind) {
     if (!errorMessage.empty()) engine::Debug::LogError(errorMessage);
     CallOnError(onError, errorMessage, kind);
+}
+
+void BaseService::HandleError(const std::string& errorMessage, const OnError& onError, const ServiceReply& reply) {
+    if (reply.Status == 401 && !StoredAccessToken()) {
+        if (!errorMessage.empty()) engine::Debug::Log(errorMessage);
+        CallOnError(onError, errorMessage, reply.Failure());
+        return;
+    }
+    HandleError(errorMessage, onError, reply.Failure());
 }
 
 void BaseService::CallOnError(const OnError& onError, const std::string& errorMessage, FailureKind kind) {

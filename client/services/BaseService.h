@@ -141,6 +141,9 @@ public:
     static void HandleError(const std::string& errorMessage, const OnError& onError);
     // The same for a failure of the given kind, which onError reads through CurrentFailureKind.
     static void HandleError(const std::string& errorMessage, const OnError& onError, FailureKind kind);
+    // The same for a failed reply. A 401 while the player holds no access token (no account yet,
+    // or signed out) is the server's expected answer, so it is logged as info.
+    static void HandleError(const std::string& errorMessage, const OnError& onError, const ServiceReply& reply);
     // Calls onError (when given) with the text, unlogged, as a failure of the given kind.
     static void CallOnError(const OnError& onError, const std::string& errorMessage, FailureKind kind);
     // The kind of the failure whose onError runs now; None outside one (and for the reports
@@ -277,7 +280,7 @@ engine::Task<std::shared_ptr<T>> BaseService::ParseReply(engine::Task<ServiceRep
         HandleError(
             prefix + (reply.TransportFailure.empty() ? fmt::format(fmt::runtime(rules.Failed), reply.Status)
                                                      : RequestFailed(reply)),
-            onError, reply.Failure());
+            onError, reply);
         co_return nullptr;
     }
     std::shared_ptr<T> record;

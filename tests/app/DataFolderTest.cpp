@@ -89,8 +89,8 @@ TEST_F(DataFolderTest, TheFolderIsCreatedForTheUserOnlyAndARestartRemovesStaleTe
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    // The development server's log of the run stays beside the data it served.
-    EXPECT_EQ(left, (std::vector<std::string>{"notes.tmp.txt", "prefs.json", "vxc-devserver.log"}));
+    // The run's log and the development server's stay beside the data they describe.
+    EXPECT_EQ(left, (std::vector<std::string>{"notes.tmp.txt", "prefs.json", "vxc-devserver.log", "vxc.log"}));
 }
 
 TEST_F(DataFolderTest, HelpGoesToStandardOutput) {

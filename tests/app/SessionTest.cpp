@@ -158,6 +158,12 @@ TEST_F(SessionTest, TheShippedSessionPlaysToItsEndWithEachMilestoneOnScreen) {
         at = found;
     }
     EXPECT_TRUE(fs::exists(_data / "vxc-devserver.log")) << "the server it started logged beside the data";
+    // A normal session is quiet: the terminal shows the screens, the log goes to the data folder.
+    EXPECT_EQ(run.out.find("error:"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("error:"), std::string::npos) << run.err;
+    const std::string log = engine::ReadWholeFile(_data / "vxc.log").value_or("");
+    EXPECT_NE(log.find("== vxc run started"), std::string::npos) << log;
+    EXPECT_NE(log.find("[AuthScreen] OpenRelevantMenu"), std::string::npos) << log;
 }
 
 TEST_F(SessionTest, AStepThatTimesOutShowsTheScreenAndEndsTheRunWithAFailure) {
@@ -172,6 +178,14 @@ TEST_F(SessionTest, AStepThatTimesOutShowsTheScreenAndEndsTheRunWithAFailure) {
     ASSERT_NE(failed, std::string::npos) << run.out;
     EXPECT_NE(run.out.find("CREATE ACCOUNT", failed), std::string::npos) << "what the screen shows";
     EXPECT_EQ(run.out.find("> dump"), std::string::npos) << "nothing runs after the failed step";
+    EXPECT_NE(run.out.find("(the run's log: " + (_data / "vxc.log").string() + ")", failed), std::string::npos)
+        << run.out;
+    // A new player's start logs no error: the sign-in settings are whole, and the server's 401 to
+    // a player who has no account yet is what it must answer.
+    const std::string log = engine::ReadWholeFile(_data / "vxc.log").value_or("");
+    EXPECT_NE(log.find("== vxc run started"), std::string::npos) << log;
+    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+    EXPECT_EQ(run.err, "");
 
     EXPECT_EQ(Play(Script("press\n")).exitCode, 1) << "a malformed script plays nothing";
     EXPECT_EQ(Play(_root / "missing.txt").exitCode, 1);

@@ -171,6 +171,61 @@ TEST_F(StepRunnerTest, PlaceholdersComeFromVariablesThenTheResolver) {
     EXPECT_NE(out.str().find("no value for {username}"), std::string::npos);
 }
 
+TEST_F(StepRunnerTest, TypeReplacesTheFieldsText) {
+    email->SetText("typo@player.tset");
+    ASSERT_TRUE(Play("type Canvas/Email \"new@player.test\"\n"));
+    EXPECT_EQ(email->text(), "new@player.test");
+    // Typing nothing empties the field.
+    ASSERT_TRUE(Play("type Canvas/Email \"\"\n"));
+    EXPECT_EQ(email->text(), "");
+    // A field that cannot be operated keeps its text: the step waits, then fails.
+    email->SetText("kept");
+    email->SetInteractable(false);
+    EXPECT_FALSE(Play("type Canvas/Email \"other\" 1\n"));
+    EXPECT_EQ(email->text(), "kept");
+}
+
+// Two panels that both hold an OkButton; only the first holds a Note.
+//   Canvas/First/OkButton, Canvas/First/Note, Canvas/Second/OkButton, Canvas/Hidden/Note (inactive)
+TEST_F(StepRunnerTest, AStepNamesAnObjectByTheEndOfItsPathWhenThatNamesOnlyOne) {
+    int firstPresses = 0;
+    int secondPresses = 0;
+    auto& first = GameObject::Create("First", canvas, true);
+    GameObject::Create("OkButton", &first, true).AddComponent<Button>().onClick.Subscribe([&] { ++firstPresses; });
+    GameObject::Create("Note", &first, true).AddComponent<Text>().SetText("first note");
+    auto& second = GameObject::Create("Second", canvas, true);
+    GameObject::Create("OkButton", &second, true).AddComponent<Button>().onClick.Subscribe([&] { ++secondPresses; });
+    auto& hidden = GameObject::Create("Hidden", canvas, true);
+    GameObject::Create("Note", &hidden, true).AddComponent<Text>().SetText("hidden note");
+    hidden.SetActive(false);
+
+    ASSERT_TRUE(Play("type Email \"a@b.test\"\n"
+                     "press Send\n"
+                     "press Second/OkButton\n"
+                     "wait screen Result 5\n"
+                     "wait screen Note\n"));  // the hidden one is not on screen
+    EXPECT_EQ(email->text(), "a@b.test");
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(secondPresses, 1);
+    EXPECT_EQ(firstPresses, 0);
+
+    // Several objects end so: the step fails at once, listing them, and acts on none.
+    EXPECT_FALSE(Play("press OkButton 5\npress Send\n"));
+    EXPECT_EQ(firstPresses + secondPresses, 1);
+    EXPECT_EQ(presses, 1);
+    EXPECT_NE(out.str().find("> press OkButton: FAILED (line 1): \"OkButton\" names 2 objects on screen: "
+                             "Canvas/First/OkButton, Canvas/Second/OkButton; the screen shows:"),
+              std::string::npos)
+        << out.str();
+    EXPECT_FALSE(Play("wait gone OkButton 5\n"));
+    EXPECT_NE(out.str().find("> wait gone OkButton 5: FAILED (line 1): \"OkButton\" names 2 objects"),
+              std::string::npos)
+        << out.str();
+    // A name that ends no path on screen waits as a whole path does.
+    EXPECT_FALSE(Play("press Nowhere/OkButton 1\n"));
+    EXPECT_NE(out.str().find("\"Nowhere/OkButton\" could not be operated within 1 s"), std::string::npos);
+}
+
 TEST_F(StepRunnerTest, TypedLinesReachTheMainThreadThroughTheFrameLoop) {
     std::istringstream typed("press Canvas/Send\nwait text \"Signed in\"\n");
     std::vector<std::string> lines;

@@ -86,6 +86,8 @@ TEST_F(CallStylesTest, TheParsingStyleTakesItsErrorPathForEveryFailure) {
         {"worded variants: fault with the response", Reply(200, "[1,2]"), worded, std::nullopt,
          "[ProbeService] GetProbe: An unexpected error occurred: {*}. Response: [1,2]"},
     };
+    // Signed in: a refusal is an error (the signed-out 401 is info, RequestCoreTest).
+    StoreAccessToken("access");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         _server.Script("GET", "/probe/", row.reply);

@@ -309,6 +309,39 @@ TEST_F(RequestCoreTest, AnOnErrorFaultWhileRefusingOrGivingUpFaultsTheTask) {
     }
 }
 
+TEST_F(RequestCoreTest, ANotSignedInPlayersRefusedRequestIsLoggedAsInfoNotAsAnError) {
+    // A player with no account yet asks for the account's details: the server's 401 is the
+    // expected answer. Signed in, the same 401 is an error; without an account, any other
+    // refusal is one too.
+    struct Row {
+        std::string name;
+        std::optional<std::string> token;
+        int status;
+        bool error;
+    };
+    const std::vector<Row> rows = {{"no account, 401", std::nullopt, 401, false},
+                                   {"signed in, 401", "access", 401, true},
+                                   {"no account, 403", std::nullopt, 403, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StoreAccessToken(row.token);
+        _server.Script("GET", "/probe/", Reply(row.status, R"({"detail":"no credentials"})"));
+        const std::size_t logBefore = LogSize();
+        std::vector<std::string> errors;
+        ProbeService service = FreshService();
+        auto record = Await(service.ParseRequestAsync<ProbeRecord>(
+            "GetProbe", {.Endpoint = "/probe/", .Verb = BaseService::Method::GET}, nullptr, nullptr,
+            [&](const std::string& e) { errors.push_back(e); }));
+        EXPECT_EQ(record, nullptr);
+        const std::string failed = "[ProbeService] GetProbe: Request failed with HTTP status " + std::to_string(row.status);
+        ExpectTexts({failed}, errors);  // the caller learns of it all the same
+        const auto logged = Logged(row.error ? LogLevel::Error : LogLevel::Info, logBefore);
+        ASSERT_FALSE(logged.empty());
+        ExpectTexts({failed}, {logged.back()});
+        if (!row.error) EXPECT_TRUE(Logged(LogLevel::Error, logBefore).empty()) << Logged(LogLevel::Error, logBefore).front();
+    }
+}
+
 TEST_F(RequestCoreTest, ArgumentChecksReportTheOperationsText) {
     ProbeService service = Service();
     std::vector<std::string> errors;

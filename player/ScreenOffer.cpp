@@ -54,9 +54,7 @@ void Visit(GameObject& object, std::vector<Offer>& offers) {
     for (int i = 0; i < object.childCount(); ++i) Visit(object.GetChild(i), offers);
 }
 
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The steps of a path without their sibling indexes.
 std::vector<std::string> Steps(const std::string& path) {
@@ -101,7 +99,7 @@ std::vector<std::string> ScreenOffer::ScreensOf(const std::vector<Offer>& offers
         std::vector<std::string> steps = Steps(offer.path);
         std::size_t keep = steps.size() > 1 ? steps.size() - 1 : steps.size();
         for (std::size_t i = steps.size(); i-- > 0;) {
-            if (EndsWith(steps[i], "Screen") || EndsWith(steps[i], "Popup")) {
+            if (Contains(steps[i], "Screen") || Contains(steps[i], "Popup")) {
                 keep = i + 1;
                 break;
             }

@@ -38,9 +38,13 @@
 #include "app/DataFolder.h"
 #include "app/DevServerMailbox.h"
 #include "app/DevServerProcess.h"
+#include "combat/TutorialAction.h"
+#include "combat/TutorialPlayer.h"
 #include "core/assets/VXCSettings.h"
 #include "core/match/FirebaseAndroidSolution.h"
 #include "core/persistence/SecureStorage.h"
+#include "core/screens/BaseScreen.h"
+#include "core/screens/Popup.h"
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
 #include "engine/Engine.h"
@@ -296,6 +300,11 @@ int main(int argc, char** argv) {
             monkey.seed = *options.monkeySeed;
             monkey.steps = options.monkeySteps;
             monkey.longestWaitSeconds = vxc::VXCSettings::Load().RequestTimeoutSeconds();
+            // Popups, full screens and tutorial overlays hide what lies beneath them from the player.
+            monkey.covers = [](const vxc::engine::GameObject& object) {
+                return object.GetComponent<vxc::Popup>() || object.GetComponent<vxc::BaseScreen>() ||
+                       object.GetComponent<vxc::TutorialAction>();
+            };
             if (status == 0)
                 status = vxc::player::Monkey(quiet, std::cout, monkey, [&quiet, &mailbox](const std::string& name) {
                              return name == "code" &&

@@ -171,7 +171,7 @@ int Monkey::Run() {
     std::string fault;
     for (_made = 0; _made < _options.steps && !engine.HasQuit() && fault.empty();) {
         guard.Beat();
-        const std::vector<Offer> offers = ScreenOffer::Collect();
+        const std::vector<Offer> offers = ScreenOffer::Collect(_options.covers);
         for (std::string& screen : ScreenOffer::ScreensOf(offers)) _screens.insert(std::move(screen));
         const Step step = Pick(offers);
         Step wait;
@@ -196,7 +196,7 @@ int Monkey::Run() {
             break;
         }
         std::vector<std::string> offered;
-        for (const Offer& offer : ScreenOffer::Collect()) offered.push_back(offer.Key());
+        for (const Offer& offer : ScreenOffer::Collect(_options.covers)) offered.push_back(offer.Key());
         const std::string done = acted ? KeyOf(step) : "";
         if (acted) Operated(step);
         if (auto why = stuck.Observe(engine::Time::realtimeSinceStartup(), ScreenOffer::Signature(), offered, done))

@@ -37,6 +37,8 @@ struct MonkeyOptions {
     // The random while after each step, in milliseconds.
     int minPauseMillis = 50;
     int maxPauseMillis = 800;
+    // What the game draws over everything before it (see ScreenOffer).
+    ScreenOffer::Covers covers;
 };
 
 class Monkey {

@@ -28,8 +28,9 @@ std::vector<engine::Scene> Scenes() {
     return scenes;
 }
 
-void Visit(GameObject& object, std::vector<Offer>& offers) {
+void Visit(GameObject& object, const ScreenOffer::Covers& covers, std::vector<Offer>& offers) {
     if (!object.activeInHierarchy() || object.IsDestroyRequested()) return;
+    if (covers && covers(object)) offers.clear();
     if (engine::PointerEvents::CanReceive(object)) {
         bool press = false;
         for (int i = 0; i < object.componentCount(); ++i) {
@@ -51,7 +52,7 @@ void Visit(GameObject& object, std::vector<Offer>& offers) {
         }
         if (press) offers.push_back({Offer::Kind::Press, engine::UI::PathOf(object)});
     }
-    for (int i = 0; i < object.childCount(); ++i) Visit(object.GetChild(i), offers);
+    for (int i = 0; i < object.childCount(); ++i) Visit(object.GetChild(i), covers, offers);
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -84,10 +85,10 @@ std::string Offer::Key() const {
     return NAMES[static_cast<int>(kind)] + path;
 }
 
-std::vector<Offer> ScreenOffer::Collect() {
+std::vector<Offer> ScreenOffer::Collect(const Covers& covers) {
     std::vector<Offer> offers;
     for (const engine::Scene& scene : Scenes())
-        for (GameObject* root : scene.GetRootGameObjects()) Visit(*root, offers);
+        for (GameObject* root : scene.GetRootGameObjects()) Visit(*root, covers, offers);
     return offers;
 }
 

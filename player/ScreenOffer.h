@@ -5,9 +5,16 @@
 // pointer events reach it and its widget can be operated (enabled, interactable, no group
 // forbidding it). Listed in the dump's order, so a seed picks the same object on the same
 // screen.
+//
+// The engine lays nothing out, so it cannot tell what a popup hides; the game can: an object
+// for which `covers` holds (a popup, a full screen) is drawn over everything before it in the
+// dump's order, and what lies there is offered no more while it shows.
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/GameObject.h"
 
 namespace vxc::player {
 
@@ -24,7 +31,9 @@ struct Offer {
 
 class ScreenOffer {
 public:
-    static std::vector<Offer> Collect();
+    using Covers = std::function<bool(const engine::GameObject& object)>;
+
+    static std::vector<Offer> Collect(const Covers& covers = {});
 
     // The screens the offers belong to, for the count of screens reached, sorted: an offer's
     // path up to its last step whose name holds "Screen" or "Popup" (without one, the object's

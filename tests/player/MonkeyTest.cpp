@@ -19,6 +19,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UI.h"
 #include "player/Monkey.h"
 #include "player/MonkeyGuard.h"
 #include "player/ScreenOffer.h"
@@ -143,6 +144,16 @@ TEST_F(ScreenOfferTest, OffersWhatAPlayerCouldOperateInTheDumpsOrder) {
                                               "scroll Canvas/Form/List", "press Canvas/Form/Send",
                                               "press Canvas/Form/Rewards"}));
     EXPECT_EQ(ScreenOffer::Collect()[1].options, 3);
+
+    // A popup the game draws over the form hides it while it shows.
+    auto& popup = GameObject::Create("Popup", &engine::UI::FindObject("Canvas"), true);
+    GameObject::Create("Ok", &popup, true).AddComponent<Button>();
+    auto covers = [](const GameObject& object) { return object.name() == "Popup"; };
+    keys.clear();
+    for (const Offer& offer : ScreenOffer::Collect(covers)) keys.push_back(offer.Key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"press Canvas/Popup/Ok"}));
+    popup.SetActive(false);
+    EXPECT_EQ(ScreenOffer::Collect(covers).size(), 5u);
 }
 
 TEST(ScreenOfferNamesTest, NamesTheScreensTheOffersBelongTo) {

@@ -100,7 +100,7 @@ std::vector<std::string> ScreenOffer::ScreensOf(const std::vector<Offer>& offers
         std::vector<std::string> steps = Steps(offer.path);
         std::size_t keep = steps.size() > 1 ? steps.size() - 1 : steps.size();
         for (std::size_t i = steps.size(); i-- > 0;) {
-            if (Contains(steps[i], "Screen") || Contains(steps[i], "Popup")) {
+            if ((Contains(steps[i], "Screen") || Contains(steps[i], "Popup")) && !Contains(steps[i], "Button")) {
                 keep = i + 1;
                 break;
             }

@@ -36,7 +36,7 @@ public:
     static std::vector<Offer> Collect(const Covers& covers = {});
 
     // The screens the offers belong to, for the count of screens reached, sorted: an offer's
-    // path up to its last step whose name holds "Screen" or "Popup" (without one, the object's
+    // path up to its last step whose name holds "Screen" or "Popup" and is no "...Button" (without one, the object's
     // parent), and one step further when every offer of that screen lies below that one panel.
     // Sibling indexes are dropped.
     static std::vector<std::string> ScreensOf(const std::vector<Offer>& offers);

@@ -170,6 +170,7 @@ TEST(ScreenOfferNamesTest, NamesTheScreensTheOffersBelongTo) {
     EXPECT_EQ(ScreenOffer::ScreensOf(offers({"Canvas/Spawn/ShopScreen/BackButton",
                                              "Canvas/Spawn/ShopScreen/Sections/Row[2]/Buy",
                                              "Canvas/Spawn/ShopScreen/PurchasePopup[1]/Ok",
+                                             "Canvas/Spawn/ShopScreen/Panel/FullScreenButton",
                                              "Canvas/Spawn/TutorialGameRules/ConfirmButton"})),
               (std::vector<std::string>{"Canvas/Spawn/ShopScreen", "Canvas/Spawn/ShopScreen/PurchasePopup",
                                         "Canvas/Spawn/TutorialGameRules"}));

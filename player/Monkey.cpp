@@ -155,6 +155,19 @@ void Monkey::Pause(double seconds, const std::function<void()>& beat) {
         seconds + 1);
 }
 
+void Monkey::WatchLeftOff(double now, const std::vector<Offer>& offers) {
+    for (const Offer& offer : offers) _usable.insert(offer.path);
+    std::map<std::string, double> still;
+    for (const std::string& path : ScreenOffer::ShownOff()) {
+        if (!_usable.count(path)) continue;
+        auto found = _offSince.find(path);
+        const double since = found == _offSince.end() ? now : found->second;
+        still[path] = since;
+        if (now - since > _options.longestWaitSeconds) _leftOff.insert(ScreenOffer::Unindexed(path));
+    }
+    _offSince = std::move(still);
+}
+
 void Monkey::PrintScreen(const std::string& title) {
     _out << "# " << title << "; the screen shows:\n" << CommentLines(engine::UI::Dump());
 }
@@ -173,6 +186,7 @@ int Monkey::Run() {
         guard.Beat();
         const std::vector<Offer> offers = ScreenOffer::Collect(_options.covers);
         for (std::string& screen : ScreenOffer::ScreensOf(offers)) _screens.insert(std::move(screen));
+        for (const Offer& offer : offers) _usable.insert(offer.path);
         const Step step = Pick(offers);
         Step wait;
         wait.kind = StepKind::Pause;
@@ -195,8 +209,10 @@ int Monkey::Run() {
             fault = "a fault reached the top: " + logged;
             break;
         }
+        const std::vector<Offer> after = ScreenOffer::Collect(_options.covers);
+        WatchLeftOff(engine::Time::realtimeSinceStartup(), after);
         std::vector<std::string> offered;
-        for (const Offer& offer : ScreenOffer::Collect(_options.covers)) offered.push_back(offer.Key());
+        for (const Offer& offer : after) offered.push_back(offer.Key());
         const std::string done = acted ? KeyOf(step) : "";
         if (acted) Operated(step);
         if (auto why = stuck.Observe(engine::Time::realtimeSinceStartup(), ScreenOffer::Signature(), offered, done))
@@ -206,6 +222,10 @@ int Monkey::Run() {
     _out << fmt::format("# the monkey made {} steps (seed {}) and reached {} screens:\n", _made, _options.seed,
                         _screens.size());
     for (const std::string& screen : _screens) _out << "#   " << screen << "\n";
+    if (!_leftOff.empty())
+        _out << fmt::format("# noticed: showing turned off for longer than {:g} s after they could be operated:\n",
+                            _options.longestWaitSeconds);
+    for (const std::string& path : _leftOff) _out << "#   " << path << "\n";
     _out << std::flush;
     return fault.empty() ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -63,6 +64,9 @@ public:
     void Operated(const Step& step);
 
     int StepsMade() const { return _made; }
+    // The widgets that could be operated, then showed turned off for longer than the longest
+    // wait (a button left off after a request); noted, not a fault: a cooldown does the same.
+    const std::set<std::string>& LeftOff() const { return _leftOff; }
     const std::set<std::string>& ScreensReached() const { return _screens; }
 
 private:
@@ -70,6 +74,7 @@ private:
     // Runs frames for the while, keeping the watchdog fed.
     void Pause(double seconds, const std::function<void()>& beat);
     void PrintScreen(const std::string& title);
+    void WatchLeftOff(double now, const std::vector<Offer>& offers);
 
     StepRunner& _runner;
     std::ostream& _out;
@@ -79,6 +84,9 @@ private:
     int _made = 0;
     std::set<std::string> _screens;
     std::set<std::string> _operated;
+    std::set<std::string> _usable;
+    std::map<std::string, double> _offSince;
+    std::set<std::string> _leftOff;
 };
 
 // The screen as comment lines ("# " before each line of the dump), so a run's output stays a script.

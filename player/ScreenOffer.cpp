@@ -92,6 +92,30 @@ std::vector<Offer> ScreenOffer::Collect(const Covers& covers) {
     return offers;
 }
 
+namespace {
+
+void VisitOff(GameObject& object, std::vector<std::string>& paths) {
+    if (!object.activeInHierarchy() || object.IsDestroyRequested()) return;
+    if (engine::PointerEvents::CanReceive(object)) {
+        for (engine::Selectable* selectable : object.GetComponents<engine::Selectable>()) {
+            if (!selectable->CanOperate()) {
+                paths.push_back(engine::UI::PathOf(object));
+                break;
+            }
+        }
+    }
+    for (int i = 0; i < object.childCount(); ++i) VisitOff(object.GetChild(i), paths);
+}
+
+}  // namespace
+
+std::vector<std::string> ScreenOffer::ShownOff() {
+    std::vector<std::string> paths;
+    for (const engine::Scene& scene : Scenes())
+        for (GameObject* root : scene.GetRootGameObjects()) VisitOff(*root, paths);
+    return paths;
+}
+
 std::vector<std::string> ScreenOffer::ScreensOf(const std::vector<Offer>& offers) {
     // Each screen with the panels directly below it that hold its offers ("" for the object
     // itself).

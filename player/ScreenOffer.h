@@ -35,6 +35,10 @@ public:
 
     static std::vector<Offer> Collect(const Covers& covers = {});
 
+    // The paths of the widgets that show but cannot be operated now (turned off, not
+    // interactable), in the dump's order.
+    static std::vector<std::string> ShownOff();
+
     // The screens the offers belong to, for the count of screens reached, sorted: an offer's
     // path up to its last step whose name holds "Screen" or "Popup" and is no "...Button" (without one, the object's
     // parent), and one step further when every offer of that screen lies below that one panel.

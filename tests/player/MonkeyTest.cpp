@@ -281,6 +281,7 @@ TEST_F(MonkeyRunTest, AScreenWithAWayOnEndsWellAndItsOutputPlaysAgain) {
     Monkey monkey(runner, out, options);
     ASSERT_EQ(monkey.Run(), 0) << out.str();
     EXPECT_EQ(monkey.StepsMade(), 60);
+    EXPECT_TRUE(monkey.LeftOff().empty());
     EXPECT_EQ(monkey.ScreensReached(), (std::set<std::string>{"Canvas/MenuScreen", "Canvas/ShopScreen"}));
     const std::string printed = out.str();
     EXPECT_NE(printed.find("# the monkey made 60 steps (seed 3) and reached 2 screens:\n"
@@ -296,6 +297,20 @@ TEST_F(MonkeyRunTest, AScreenWithAWayOnEndsWellAndItsOutputPlaysAgain) {
     shop->SetActive(false);
     menu->SetActive(true);
     EXPECT_TRUE(runner.Run(steps)) << runnerOut.str();
+}
+
+TEST_F(MonkeyRunTest, AButtonLeftOffAfterItWasPressedIsNotedWithoutFailingTheRun) {
+    auto& buy = GameObject::Create("BuyButton", menu, true).AddComponent<Button>();
+    buy.onClick.Subscribe([&buy] { buy.SetInteractable(false); });  // never given back
+    shopButton->gameObject().SetActive(false);  // the menu stays in front
+    options.seed = 5;
+    Monkey monkey(runner, out, options);
+    ASSERT_EQ(monkey.Run(), 0) << out.str();
+    EXPECT_EQ(monkey.LeftOff(), (std::set<std::string>{"Canvas/MenuScreen/BuyButton"}));
+    EXPECT_NE(out.str().find("# noticed: showing turned off for longer than 5 s after they could be operated:\n"
+                             "#   Canvas/MenuScreen/BuyButton\n"),
+              std::string::npos)
+        << out.str();
 }
 
 TEST_F(MonkeyRunTest, APopupThatNeverClosesIsAScreenThePlayerCannotLeave) {

@@ -75,7 +75,7 @@ constexpr const char* USAGE =
 constexpr const char* STEPS_HELP =
     "steps: press PATH | type PATH \"TEXT\" | choose PATH INDEX | drag PATH DX DY [MOVES] |\n"
     "       scroll PATH DX DY | wait screen PATH [SECONDS] | wait text \"TEXT\" [SECONDS] |\n"
-    "       wait gone PATH [SECONDS] | tap | dump | quit; \"try STEP\" may time out\n"
+    "       wait gone PATH [SECONDS] | wait SECONDS | tap | dump | quit; \"try STEP\" may time out\n"
     "       (PATH: the object names from the dump joined by '/'; {email}, {username}, {password},\n"
     "       {code}: this run's account and the code mailed to it)\n";
 constexpr const char* DEVSERVER_LOG = "vxc-devserver.log";

@@ -15,6 +15,7 @@
 #include "collection/leaderboard/LeaderboardReward.h"
 #include "collection/leaderboard/LeaderboardScreen.h"
 #include "collection/profile/CollectibleItem.h"
+#include "collection/profile/MatchHistoryPanel.h"
 #include "collection/profile/ProfileScreen.h"
 #include "collection/profile/ReferralPanel.h"
 #include "collection/referral/ReferralPopup.h"
@@ -54,6 +55,8 @@ void CollectionTemplates::Register() {
     BattleArenaRewardScreen::RegisterTemplate();
     CollectibleItem::RegisterTemplates();
     TrophyDetailPopup::RegisterTemplate();
+    MatchField::RegisterTemplate();
+    DayMatchHistory::RegisterTemplate();
     ProfileScreen::RegisterTemplate();
     ReferralPopup::RegisterTemplate();
     UserRewardPopup::RegisterTemplate();

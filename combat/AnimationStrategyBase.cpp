@@ -41,7 +41,6 @@ bool AnimationStrategyBase::Open(const AttackData& attackData, engine::Transform
     _animationPlaying = true;
     _attackAnimation = animation;
     _finishedSubscription = animation->OnAnimationFinished.Subscribe([this] { OnAnimationFinished(); });
-    _openedAt = engine::Time::time();
     return true;
 }
 
@@ -53,12 +52,25 @@ engine::Transform* AnimationStrategyBase::EffectTransform() const {
     return _attackAnimation ? &_attackAnimation->transform() : nullptr;
 }
 
+double AnimationStrategyBase::EndBound() const {
+    return (_attackAnimation ? _attackAnimation->ChainLength() : 0.0) + END_GRACE_SECONDS;
+}
+
 engine::Routine AnimationStrategyBase::WaitForTheEnd() {
-    const double bound = (_attackAnimation ? _attackAnimation->ClipLength() : 0.0) + END_GRACE_SECONDS;
-    const double openedAt = _openedAt;
+    const double bound = EndBound();
+    const double startedAt = engine::Time::time();
     co_await engine::WaitUntil(
-        [this, bound, openedAt] { return !_animationPlaying || engine::Time::time() - openedAt >= bound; });
+        [this, bound, startedAt] { return !_animationPlaying || engine::Time::time() - startedAt >= bound; });
     EndEffect();
+}
+
+void AnimationStrategyBase::ReleaseEffect() {
+    if (AttackAnimation* effect = _attackAnimation.Get()) {
+        effect->OnAnimationFinished.Unsubscribe(_finishedSubscription);
+        effect->EndWithin(EndBound());
+    }
+    _attackAnimation = nullptr;
+    _animationPlaying = false;
 }
 
 void AnimationStrategyBase::DestroyEffect() {

@@ -6,10 +6,11 @@
 //
 // A strategy lives for one Play, inside the routine that plays it. When that routine is stopped
 // (the engine's next state, the scene going) the strategy goes with it and destroys the effect
-// still alive, so no effect outlives its sequence. A wait for the end lasts at most the effect's
-// clip length plus END_GRACE_SECONDS from the opening: an effect whose clip never calls back is
-// destroyed then, so a missing clip event cannot stall a match. Data without steps, or a template
-// that cannot be made, plays nothing.
+// still alive, so no effect outlives its sequence (unless the strategy released it to end
+// itself). A wait for the end lasts at most the effect's clips played one after the other plus
+// END_GRACE_SECONDS from the wait's start, so a chain of clips is not cut and an effect whose
+// clip never calls back is destroyed then: a missing clip event cannot stall a match. Data
+// without steps, or a template that cannot be made, plays nothing.
 
 #include <memory>
 #include <string>
@@ -61,6 +62,9 @@ protected:
     engine::Routine WaitForTheEnd();
     // Destroys the effect at once (for the strategies that end it themselves).
     void DestroyEffect();
+    // Lets the effect end itself, within the bound of a wait for its end, and marks the
+    // animation over: the strategy no longer holds it.
+    void ReleaseEffect();
     // The effect for the next step, with the step's sound played; none (and no sound) when the
     // effect is gone.
     engine::Transform* StartStep(const AttackAnimationStep& step) const;
@@ -90,8 +94,10 @@ protected:
     bool _animationPlaying = false;
 
 private:
+    // The longest a wait for the end of the effect lasts.
+    double EndBound() const;
+
     engine::SubscriptionId _finishedSubscription = 0;
-    double _openedAt = 0;
 };
 
 }  // namespace vxc

@@ -26,6 +26,23 @@ float AttackAnimation::ClipLength() const {
     return longest;
 }
 
+float AttackAnimation::ChainLength() const {
+    if (!_animator || !_animator->controller()) return 0.0f;
+    float total = 0.0f;
+    for (const auto& state : _animator->controller()->States()) {
+        total += state.speed > 0.0f ? state.length / state.speed : state.length;
+    }
+    return total;
+}
+
+void AttackAnimation::EndWithin(double seconds) {
+    engine::Ref<AttackAnimation> self(this);
+    StartCoroutine([](engine::Ref<AttackAnimation> effect, double wait) -> engine::Routine {
+        co_await engine::WaitForSeconds(wait);
+        if (effect) effect->DestroySelf();
+    }(self, seconds));
+}
+
 void AttackAnimation::OnAnimationEvent(const std::string& eventName) {
     if (eventName == EVENT_DESTROY_SELF) DestroySelf();
 }

@@ -246,7 +246,10 @@ engine::Routine CombatEngine::OpponentTurnRoutine() {
 }
 
 void CombatEngine::OpenTurn() {
+    ++_turnNumber;
     _defenseSentThisTurn = false;
+    _defenseInFlight = false;
+    _attackSentThisTurn = false;
     CheckForAFK();
     StartTurnTime();
     HideArrowImages();
@@ -348,9 +351,14 @@ void CombatEngine::EndByServer() {
 
 engine::Routine CombatEngine::EndRoundRoutine() {
     co_await WaitUntil([this] {
-        return !StateIs(
-            {MatchState::Opponent_Choose_Attack, MatchState::Opponent_Attack, MatchState::Opponent_Won});
+        return !StateIs({MatchState::Opponent_Choose_Attack, MatchState::Opponent_Attack,
+                         MatchState::Opponent_Won}) ||
+               ServerEnded();
     });
+    if (ServerEnded()) {
+        EndByServer();
+        co_return;
+    }
     bool boonRound = StateIs({MatchState::Choose_Boon});
     if (_isTutorial) {
         boonRound = TutorialEndOfRound();
@@ -527,24 +535,28 @@ engine::Task<void> CombatEngine::Attack(Action action) {
     _challengerHadDefense = _matchData->PendingDefenseChallenger;
     _opponentHadDefense = _matchData->PendingDefenseOpponent;
     engine::Ref<CombatEngine> self(this);
+    const unsigned turn = _turnNumber;
+    _attackSentThisTurn = true;
     // Named, not temporaries of the co_await: GCC 12 destroys those twice.
     auto onSuccess = [self] {
         if (self) self->OnActionSuccess();
     };
-    auto onError = [self](const std::string& error) {
-        if (self) self->OnActionError(error);
+    auto onError = [self, turn](const std::string& error) {
+        if (!self) return;
+        if (turn == self->_turnNumber) self->_attackSentThisTurn = false;
+        self->OnActionError(error, turn);
     };
     co_await APIManager::PostCombatActionRequest(MatchId(), action, std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<void> CombatEngine::OnClick_ActionDefense() {
-    if (!IsOurTurn() || _defenseSentThisTurn) co_return;
+    if (!IsOurTurn() || _defenseSentThisTurn || _defenseInFlight) co_return;
     ActionButton& defense = _buttons[DEFENSE];
     if (defense.Button) defense.Button->SetEnabled(false);
     SetProtectorShown(defense, true);
     SetArrowObjectActive(defense, false);
-    _defenseSentThisTurn = true;
     if (_isTutorial) {
+        _defenseSentThisTurn = true;
         _challengerHadDefense = true;
         _matchData->AttackMove = AnimationController::ATTACK_NAME_DEFENSE;
         if (const OwnedAlien* alien = _matchData->AlienChallengerData.get()) {
@@ -564,13 +576,24 @@ engine::Task<void> CombatEngine::OnClick_ActionDefense() {
     } else {
         _opponentHadDefense = true;
     }
+    // Only a defence the server took blocks another in this turn; one that failed can be tried
+    // again.
+    _defenseInFlight = true;
     engine::Ref<CombatEngine> self(this);
+    const unsigned turn = _turnNumber;
     // Named, not temporaries of the co_await: GCC 12 destroys those twice.
-    auto onSuccess = [self] {
-        if (self) self->OnDefenseActionSuccess();
+    auto onSuccess = [self, turn] {
+        if (!self) return;
+        if (turn == self->_turnNumber) {
+            self->_defenseInFlight = false;
+            self->_defenseSentThisTurn = true;
+        }
+        self->OnDefenseActionSuccess();
     };
-    auto onError = [self](const std::string& error) {
-        if (self) self->OnActionError(error);
+    auto onError = [self, turn](const std::string& error) {
+        if (!self) return;
+        if (turn == self->_turnNumber) self->_defenseInFlight = false;
+        self->OnActionError(error, turn);
     };
     co_await APIManager::PostCombatActionRequest(MatchId(), Action::DEFENSE, std::move(onSuccess),
                                                  std::move(onError));
@@ -586,11 +609,17 @@ void CombatEngine::OnDefenseActionSuccess() {
                                          _challengerHadDefense, _opponentHadDefense, _matchData);
 }
 
-void CombatEngine::OnActionError(const std::string& errorMessage) {
-    // The player may try again within the turn; a defence already sent stays off, and a button
-    // under its cooldown lock keeps its cover.
+void CombatEngine::OnActionError(const std::string& errorMessage, unsigned turn) {
+    // The player may try again within the turn the request was made in; once that turn has
+    // closed, or an attack of it is on its way or taken, the buttons stay as they are. A defence
+    // the server took (or one still on its way) stays off, and a button under its cooldown lock
+    // keeps its cover.
+    if (!_turnOpen || turn != _turnNumber || _attackSentThisTurn) {
+        ScreenManager::ShowError(errorMessage);
+        return;
+    }
     for (int index : {ATTACK_ONE, ATTACK_TWO, ATTACK_SPECIAL, DEFENSE}) {
-        if (index == DEFENSE && _defenseSentThisTurn) continue;
+        if (index == DEFENSE && (_defenseSentThisTurn || _defenseInFlight)) continue;
         const ActionButton& button = _buttons[index];
         if (button.Button) button.Button->SetEnabled(true);
         SetProtectorShown(button, button.Button && !button.Button->interactable());

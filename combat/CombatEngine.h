@@ -19,6 +19,8 @@
 // - The server's own endings (Opponent_Won, Challenger_Won, Default_Loss) end the match even
 //   with health left, once the action being shown has played; a turn or boon wait that meets
 //   one goes on to that end. The live end fetches the result once per scene (MatchResultFetch).
+// - A refused action gives the turn's buttons back only while that turn is open and no attack of
+//   it is on its way or taken; only a defence the server took blocks a second one.
 // - Waits until a state are tested once per frame; waits of seconds are real time unless they
 //   say game time.
 // Main thread only.
@@ -186,7 +188,8 @@ private:
     engine::Task<void> Attack(GlobalConstants::CombatActionType action);
     void OnActionSuccess();
     void OnDefenseActionSuccess();
-    void OnActionError(const std::string& errorMessage);
+    // The error of an action request sent in turn number `turn`.
+    void OnActionError(const std::string& errorMessage, unsigned turn);
     void OnFWDSuccess() {}
     void OnFWDError(const std::string& errorMessage);
     void StartTurnTime();
@@ -254,7 +257,13 @@ private:
     // The animation of the action being shown, on the controller.
     engine::RoutineHandle _animationPlayback;
     bool _turnOpen = false;
+    // Counts the turns opened, so a reply knows whether its turn is still the open one.
+    unsigned _turnNumber = 0;
+    // A defence the server took this turn; one sent and not answered yet.
     bool _defenseSentThisTurn = false;
+    bool _defenseInFlight = false;
+    // An attack sent this turn and not refused: the turn's move is made.
+    bool _attackSentThisTurn = false;
     bool _matchEnded = false;
     // The live end whose winner the fetched result tells (Default_Loss).
     bool _endFromResult = false;

@@ -1,5 +1,6 @@
 #include "combat/CombatSceneExit.h"
 
+#include "combat/TutorialManager.h"
 #include "core/flow/LoadSceneManager.h"
 #include "core/screens/ScreenManager.h"
 
@@ -7,6 +8,9 @@ namespace vxc {
 namespace {
 
 void Transition(bool tutorialScene) {
+    // Leaving the tutorial scene, however it ends, ends the tutorial match: the next scene reads
+    // the live record again (the alien detail, the reactions, the surrender).
+    if (tutorialScene && TutorialManager::Exist()) TutorialManager::Instance()->IsTutorialEnabled = false;
     LoadSceneManager* scenes = LoadSceneManager::Instance();
     if (!scenes) return;
     if (tutorialScene) {

@@ -38,7 +38,7 @@ engine::Task<void> CombatSceneManager::StartUp() {
             // No record to play: say so and leave instead of leaving the scene still.
             engine::Debug::LogWarning("[CombatSceneManager] the tutorial match cannot start: " + failure);
             _startedUp = true;
-            OnError(failure);
+            OnError(TUTORIAL_UNAVAILABLE);
             co_return;
         }
     } else {

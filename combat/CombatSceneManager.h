@@ -6,7 +6,8 @@
 //   scene / record                                    what happens (requests)
 //   tutorial scene                                    the tutorial record is built, combat starts
 //                                                     with the tutorial flag, the player as challenger
-//   tutorial record cannot be built (no alien)        error popup, menu after 2 s of game time
+//   tutorial record cannot be built (no alien)        error popup (TUTORIAL_UNAVAILABLE; the cause
+//                                                     goes to the log), menu after 2 s of game time
 //   live record in Challenger_ or Opponent_Surrender  one result fetch; storing it opens the
 //                                                     popup (the visuals); combat does not start
 //   ... and that fetch fails                          error popup, menu after 2 s; the visuals and
@@ -33,6 +34,8 @@ namespace vxc {
 
 class CombatSceneManager : public engine::Component, public IAPICallback {
 public:
+    static constexpr char TUTORIAL_UNAVAILABLE[] = "The tutorial match could not start. Please try again later.";
+
     // Set by the scene builder: this is the tutorial combat scene.
     void SetTutorialScene(bool tutorialScene) { _tutorialScene = tutorialScene; }
     bool IsTutorialScene() const { return _tutorialScene; }

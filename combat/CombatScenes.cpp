@@ -178,6 +178,8 @@ GameObject& BuildScreen(GameObject& holder) {
     panel._enemyAlienImage = &AddImage(boons, "EnemyAlien");
     panel._mySelectedBoonsContent = &Child(boons, "MyBoons");
     panel._enemySelectedBoonsContent = &Child(boons, "EnemyBoons");
+    panel._myStats = &PlayerDetail::BuildStats(boons, "MyStats");
+    panel._enemyStats = &PlayerDetail::BuildStats(boons, "EnemyStats");
     try {
         panel._alienSprites = SpriteStorage::Load(CombatScenes::ALIEN_SPRITES_ASSET);
         panel._boonTypeIconStorage = BoonTypeIconStorage::Load();
@@ -212,9 +214,21 @@ GameObject& BuildScreen(GameObject& holder) {
     return root;
 }
 
-// A popup from a template under the canvas's spawn point.
+// A popup of type T still open under the spawn point (one that is closing does not count).
+template <class T>
+bool IsOpen(GameObject& spawn) {
+    for (int i = 0; i < spawn.childCount(); ++i) {
+        GameObject& child = spawn.GetChild(i);
+        if (!child.IsDestroyRequested() && child.GetComponent<T>()) return true;
+    }
+    return false;
+}
+
+// A popup from a template under the canvas's spawn point, unless one of its kind is open: a
+// second press must not stack a second confirmation (and a second surrender request).
 void OpenUnder(engine::Ref<GameObject> spawn, const char* templateName, bool enemyDetail, bool detail) {
     if (!spawn) return;
+    if (detail ? IsOpen<PlayerDetail>(*spawn) : IsOpen<ConfirmSurrender>(*spawn)) return;
     GameObject* popup = engine::Templates::Instantiate(templateName, spawn.Get());
     if (!popup || !detail) return;
     if (auto* player = popup->GetComponent<PlayerDetail>()) player->Init(enemyDetail);
@@ -311,10 +325,11 @@ void CombatScenes::Build(bool tutorialScene) {
 
     main.AddComponent<CombatSceneManager>().SetTutorialScene(tutorialScene);
 
-    // The HUD's buttons open their popups over the scene.
-    UI::Find<engine::Button>(*screen, "SurrenderButton").onClick.Subscribe([spawn] {
-        OpenUnder(spawn, ConfirmSurrender::TEMPLATE_NAME, false, false);
-    });
+    // The HUD's buttons open their popups over the scene. The tutorial match is local: there
+    // is no match on the server to surrender.
+    engine::Button& surrender = UI::Find<engine::Button>(*screen, "SurrenderButton");
+    surrender.onClick.Subscribe([spawn] { OpenUnder(spawn, ConfirmSurrender::TEMPLATE_NAME, false, false); });
+    surrender.gameObject().SetActive(!tutorialScene);
     UI::Find<engine::Button>(myPanel, "DetailButton").onClick.Subscribe([spawn] {
         OpenUnder(spawn, PlayerDetail::TEMPLATE_NAME, false, true);
     });

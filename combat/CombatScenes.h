@@ -11,16 +11,20 @@
 // Name paths of the combat screen, below "Canvas/CombatScreen":
 //   MyInfoPanel, EnemyInfoPanel: PlayerName, AlienName, Health, MaxHealth, Types/Type[0..3],
 //     HpBar, TurnArrow, Damage (where the damage numbers rise), DetailButton
-//   SurrenderButton (opens "Canvas/Spawn/ConfirmSurrender")
+//   SurrenderButton (opens "Canvas/Spawn/ConfirmSurrender"; hidden in the tutorial match, which
+//     has no server match to give up)
 //   CombatPanel/ActionsPanel: AttackOne, AttackTwo, AttackSpecial, Defense (each with Name,
 //     TypeIcon except Defense, Protector, Arrow), Timer
 //   CombatPanel/WaitingForEnemyPanel: Heading, Timer
 //   BoonsPanel (shown in a boon round): Slot0..Slot2 (Icon, Title), Confirm, Time, MyPanel and
 //     EnemyPanel (PlayerName, AlienName, Health, MaxHealth, HpBar), MyAlien, EnemyAlien,
-//     MyBoons, EnemyBoons
+//     MyBoons, EnemyBoons, MyStats and EnemyStats (the aliens' stats, PlayerDetail::BuildStats)
 //   AFKWarning
 //   Reactions: Yd, Lfg, Ha, Devil, Cry, Swear (the buttons), YourAnchor, EnemyAnchor
 // World objects below "CombatScene": Background, ChallengerAlien, OpponentAlien.
+//
+// The surrender confirmation and the alien detail open one at a time: a press while one of them
+// is open does nothing.
 
 namespace vxc {
 

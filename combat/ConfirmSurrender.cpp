@@ -1,9 +1,11 @@
 #include "combat/ConfirmSurrender.h"
 
 #include "client/api/APIManager.h"
+#include "combat/TutorialManager.h"
 #include "core/screens/ScreenManager.h"
 #include "core/state/LocalDataStorage.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Templates.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -17,10 +19,24 @@ void ConfirmSurrender::SetButtons(engine::Button* confirmButton, engine::Button*
     _closeButton = closeButton;
 }
 
-engine::Task<void> ConfirmSurrender::Surrender() {
-    SetButtonsInteractable(false);
+std::string ConfirmSurrender::MatchToSurrender() {
+    if (TutorialManager::Exist() && TutorialManager::Instance()->IsTutorialEnabled) return "";
     const LocalDataStorage* storage = LocalDataStorage::Instance();
     std::string matchId = storage && storage->CachedAPIData ? storage->CachedAPIData->MatchUid : "";
+    const auto& live = storage && storage->FirestoreData ? storage->FirestoreData->GetMatchData() : nullptr;
+    // The cached id may be left from an earlier match: it must be the followed match's.
+    if (live && !live->GetUid().empty() && live->GetUid() != matchId) return "";
+    return matchId;
+}
+
+engine::Task<void> ConfirmSurrender::Surrender() {
+    std::string matchId = MatchToSurrender();
+    if (matchId.empty()) {
+        engine::Debug::LogWarning("[ConfirmSurrender] no live match to surrender; nothing sent");
+        ScreenManager::ShowError(NO_MATCH);
+        co_return;
+    }
+    SetButtonsInteractable(false);
     // The popup may be gone when the reply comes: the callbacks hold it by handle.
     engine::Ref<ConfirmSurrender> self(this);
     // The callbacks are made in a statement of their own, so no temporary of theirs

@@ -28,6 +28,8 @@ engine::Routine ElectricPulseAnimationStrategy::Play(bool isChallengerAttacking,
         co_await WaitForTheEnd();
         co_return;
     }
+    // No travel step: the routine ends with the step and the effect's clip ends the effect.
+    ReleaseEffect();
 }
 
 }  // namespace vxc

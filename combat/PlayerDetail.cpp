@@ -1,12 +1,18 @@
 #include "combat/PlayerDetail.h"
 
+#include <array>
 #include <cctype>
+#include <exception>
+#include <string>
 
 #include "combat/TutorialManager.h"
+#include "core/assets/AttackTypeIconStorage.h"
 #include "core/assets/IconStorage.h"
+#include "core/records/Resistence.h"
 #include "core/state/DataEvents.h"
 #include "core/state/LocalDataStorage.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Templates.h"
 #include "engine/ui/Button.h"
 
@@ -72,6 +78,35 @@ void PlayerDetail::OnEnable() {
 
 void PlayerDetail::OnDisable() { _matchDataSubscription.Reset(); }
 
+AlienStats& PlayerDetail::BuildStats(engine::GameObject& parent, const std::string& name) {
+    auto& object = engine::GameObject::Create(name, &parent, true);
+    auto& stats = object.AddComponent<AlienStats>();
+    auto text = [&object](const char* child) -> engine::Text* {
+        return &engine::GameObject::Create(child, &object, true).AddComponent<engine::Text>();
+    };
+    auto image = [](engine::GameObject& under, const char* child) -> engine::Image* {
+        return &engine::GameObject::Create(child, &under, true).AddComponent<engine::Image>();
+    };
+    stats.SetTexts(text("SkillLevel"), text("AttackOneDamage"), text("AttackTwoDamage"),
+                   text("AttackSpecialDamage"), text("Defense"), text("Health"));
+    stats.SetAttackTypeImages(image(object, "AttackOneType"), image(object, "AttackTwoType"),
+                              image(object, "AttackSpecialType"));
+    std::array<Resistence*, AlienStats::RESISTENCE_ROWS> rows{};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        auto& row = engine::GameObject::Create("Resistance" + std::to_string(i), &object, true);
+        rows[i] = &row.AddComponent<Resistence>();
+        rows[i]->SetWidgets(image(row, "Icon"),
+                            &engine::GameObject::Create("Amount", &row, true).AddComponent<engine::Text>());
+    }
+    stats.SetResistences(rows);
+    try {
+        stats.SetAttackTypeIconStorage(std::make_shared<const AttackTypeIconStorage>(AttackTypeIconStorage::Load()));
+    } catch (const std::exception& error) {
+        engine::Debug::LogWarning(std::string("[PlayerDetail] attack type icons: ") + error.what());
+    }
+    return stats;
+}
+
 void PlayerDetail::RegisterTemplate() {
     engine::Templates::Register(TEMPLATE_NAME, [](engine::GameObject& holder) -> engine::GameObject& {
         auto& root = engine::GameObject::Create(TEMPLATE_NAME, &holder, true);
@@ -85,6 +120,7 @@ void PlayerDetail::RegisterTemplate() {
         widgets.activeBoons = &text("ActiveBoons");
         widgets.alienIcon =
             &engine::GameObject::Create("AlienIcon", &root, true).AddComponent<engine::Image>();
+        widgets.alienStats = &BuildStats(root, "Stats");
         popup.SetWidgets(widgets);
         auto& close = engine::GameObject::Create("CloseButton", &root, true);
         close.AddComponent<engine::Image>();

@@ -5,7 +5,7 @@
 // shows the other player's alien under "OPPONENT", else the local one under "MY ALIEN".
 //
 // Template "PlayerDetail": root "PlayerDetail" with "Header", "AlienName", "AlienIcon",
-// "ActiveBoons", "Stats" (the AlienStats widget) and "CloseButton".
+// "ActiveBoons", "Stats" (the AlienStats widget, laid out by BuildStats) and "CloseButton".
 
 #include <memory>
 #include <optional>
@@ -44,6 +44,12 @@ public:
     void OnMatchDataChanged(const std::shared_ptr<MatchData>& data);
 
     static void RegisterTemplate();
+
+    // Lays out an alien's stats panel under `parent`: texts "SkillLevel", "AttackOneDamage",
+    // "AttackTwoDamage", "AttackSpecialDamage", "Defense", "Health", images "AttackOneType",
+    // "AttackTwoType", "AttackSpecialType", and resistance rows "Resistance0".."Resistance3"
+    // (each "Icon" and "Amount"), with the shipped attack-type icons when they can be read.
+    static AlienStats& BuildStats(engine::GameObject& parent, const std::string& name);
 
 protected:
     void OnEnable() override;

@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
@@ -19,6 +20,12 @@ public:
     engine::Event<bool> OnActionFinished;
 
     virtual void Init(TutorialPlayer* parentPlayer);
+    // The first active component of type T in the loaded scenes, or none: how an action finds
+    // the widget it points at.
+    template <class T>
+    T* GetComponentReference() const {
+        return engine::GameObject::FindFirstObjectByType<T>();
+    }
     virtual void StartAction() = 0;
     virtual void Exit() = 0;
     virtual engine::Routine Skip() = 0;

@@ -1,6 +1,7 @@
 // The routes of GameWorld: the game's REST interface, one handler per operation.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <ctime>
 
 #include "devserver/GameWorld.h"
@@ -62,6 +63,53 @@ double Number(const Json& body, const char* key, double min, double max) {
     if (!(value >= min && value <= max)) throw HttpError(400, std::string("\"") + key + "\" is out of range");
     return value;
 }
+
+// Coin prices of waiting time and hatch chance. One rule from the price reply to the charge: a
+// reply offers a number of units (the whole minutes still to wait, every started minute counted,
+// or the chance steps still short of 100 %) and the coins of one unit; a payment of `multiplier`
+// units costs multiplier x the unit's coins, counting only the units that still do something.
+// The client's captions show that same product, so the player pays what the caption says.
+constexpr int CHANCE_STEP_PERCENT = 10;
+
+int MinutesLeft(const std::optional<SystemClock::time_point>& until, SystemClock::time_point now) {
+    if (!until || *until <= now) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::minutes>(*until - now).count());
+}
+
+int ChanceStepsLeft(int chance) {
+    return chance >= 100 ? 0 : (100 - chance + CHANCE_STEP_PERCENT - 1) / CHANCE_STEP_PERCENT;
+}
+
+std::string PriceText(double coins) {
+    std::string text = std::to_string(coins);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+// The reply of a time price: the minutes on offer, the coins of a minute and their product.
+Json TimePriceReply(const Json& price, int minutes) {
+    const double unit = price.value("unit_amount", 0.0);
+    const double mobileUnit = price.value("mobile_unit_amount", unit);
+    return Json{{"price", unit * minutes},
+                {"price_string", PriceText(unit * minutes)},
+                {"mobile_price", mobileUnit * minutes},
+                {"minutes", minutes},
+                {"unit_amount", unit},
+                {"mobile_unit_amount", mobileUnit}};
+}
+
+// The reply of a chance price: the coins of one step and the steps still on offer.
+Json ChancePriceReply(const Json& price, int chance) {
+    const double step = price.value("mobile_price", price.value("unit_amount", 0.0));
+    return Json{{"price", step},
+                {"price_string", PriceText(step)},
+                {"mobile_price", step},
+                {"max_steps", ChanceStepsLeft(chance)}};
+}
+
+// The coins of `units` units at the reply's unit price.
+int UnitsCost(double unitCoins, int units) { return static_cast<int>(std::lround(unitCoins * units)); }
 
 Json Detail(const std::string& text) { return Json{{"detail", text}}; }
 Reply Ok(Json body) { return Reply{200, std::move(body)}; }
@@ -524,17 +572,17 @@ std::vector<Route> GameWorld::Routes() {
 
     // ------------------------------------------------------------ prices and payments
     add("GET", "/transactions/price/alien-revive/" + id + "/", true, [this](Context& ctx) {
-        FindAlien(Player(ctx.uid), ctx.params[0]);
-        return Ok(PriceOf("alien_revive"));
+        const OwnedAlien& alien = FindAlien(Player(ctx.uid), ctx.params[0]);
+        return Ok(
+            TimePriceReply(PriceOf("alien_revive"), MinutesLeft(alien.unhealthyUntil, SystemClock::now())));
     });
     add("GET", "/transactions/price/egg-chance/" + id + "/", true, [this](Context& ctx) {
-        FindEgg(Player(ctx.uid), ctx.params[0]);
-        Json price = PriceOf("egg_chance");
-        return Ok(Json{{"max_steps", price.value("max_steps", 5)}});
+        const Egg& egg = FindEgg(Player(ctx.uid), ctx.params[0]);
+        return Ok(ChancePriceReply(PriceOf("egg_chance"), egg.hatchingChance));
     });
     add("GET", "/transactions/price/egg/" + id + "/", true, [this](Context& ctx) {
-        FindEgg(Player(ctx.uid), ctx.params[0]);
-        return Ok(PriceOf("egg_time"));
+        const Egg& egg = FindEgg(Player(ctx.uid), ctx.params[0]);
+        return Ok(TimePriceReply(PriceOf("egg_time"), MinutesLeft(egg.hatchAt, SystemClock::now())));
     });
     add("GET", "/transactions/price/incubator-slot/", true,
         [this](Context&) { return Ok(PriceOf("incubator_slot")); });
@@ -543,32 +591,36 @@ std::vector<Route> GameWorld::Routes() {
     add("POST", "/transactions/coins/", true, [this](Context& ctx) {
         Account& a = Player(ctx.uid);
         const std::string type = Text(ctx.body, "tx_type");
-        const int multiplier =
-            ctx.body.contains("multiplier") ? WholeNumber(ctx.body, "multiplier", 1, 100) : 1;
+        // Minutes of waiting can run to thousands; items and chance steps stay few.
+        const bool buysMinutes = type == "alien_revive" || type == "egg_boost_time";
+        const int multiplier = ctx.body.contains("multiplier")
+                                   ? WholeNumber(ctx.body, "multiplier", 1, buysMinutes ? 1000000 : 100)
+                                   : 1;
         const auto now = SystemClock::now();
         if (type == "alien_revive") {
             OwnedAlien& alien = FindAlien(a, Text(ctx.body, "alien"));
-            if (!alien.unhealthyUntil || *alien.unhealthyUntil <= now)
-                throw HttpError(400, "The alien is healthy");
-            Json price = PriceOf("alien_revive");
-            Spend(a, price.value("unit_amount", 20) * multiplier);
-            *alien.unhealthyUntil -= std::chrono::minutes(price.value("minutes", 10) * multiplier);
-            if (*alien.unhealthyUntil <= now) alien.unhealthyUntil.reset();
+            const int left = MinutesLeft(alien.unhealthyUntil, now);
+            if (left == 0) throw HttpError(400, "The alien is healthy");
+            const Json price = TimePriceReply(PriceOf("alien_revive"), left);
+            const int minutes = std::min(multiplier, left);
+            Spend(a, UnitsCost(price.value("mobile_unit_amount", 0.0), minutes));
+            *alien.unhealthyUntil -= std::chrono::minutes(minutes);
+            if (minutes == left) alien.unhealthyUntil.reset();
         } else if (type == "egg_boost_time") {
             Egg& egg = FindEgg(a, Text(ctx.body, "egg"));
-            if (!egg.hatchAt || *egg.hatchAt <= now) throw HttpError(400, "The egg is not incubating");
-            Json price = PriceOf("egg_time");
-            Spend(a, price.value("unit_amount", 15) * multiplier);
-            *egg.hatchAt =
-                std::max(now, *egg.hatchAt - std::chrono::minutes(price.value("minutes", 30) * multiplier));
+            const int left = MinutesLeft(egg.hatchAt, now);
+            if (left == 0) throw HttpError(400, "The egg is not incubating");
+            const Json price = TimePriceReply(PriceOf("egg_time"), left);
+            const int minutes = std::min(multiplier, left);
+            Spend(a, UnitsCost(price.value("mobile_unit_amount", 0.0), minutes));
+            *egg.hatchAt = minutes == left ? now : *egg.hatchAt - std::chrono::minutes(minutes);
         } else if (type.rfind("egg_boost_chance_", 0) == 0) {
             Egg& egg = FindEgg(a, Text(ctx.body, "egg"));
-            Json price = PriceOf("egg_chance");
-            if (multiplier > price.value("max_steps", 5))
-                throw HttpError(400, "\"multiplier\" is above the steps offered");
             if (egg.hatchingChance >= 100) throw HttpError(400, "The hatch chance is already full");
-            Spend(a, price.value("unit_amount", 10) * multiplier);
-            egg.hatchingChance = std::min(100, egg.hatchingChance + 10 * multiplier);
+            const Json price = ChancePriceReply(PriceOf("egg_chance"), egg.hatchingChance);
+            const int steps = std::min(multiplier, price.value("max_steps", 0));
+            Spend(a, UnitsCost(price.value("mobile_price", 0.0), steps));
+            egg.hatchingChance = std::min(100, egg.hatchingChance + CHANCE_STEP_PERCENT * steps);
         } else if (type == "incubator_slot") {
             if (a.extraIncubatorSlots >= _settings.value("max_extra_incubator_slots", 2))
                 throw HttpError(400, "Every incubator slot is bought");

@@ -1,5 +1,7 @@
 #include "engine/Screen.h"
 
+#include <optional>
+
 namespace vxc::engine {
 namespace {
 
@@ -8,6 +10,7 @@ struct ScreenState {
     int height = Screen::DEFAULT_HEIGHT;
     float dpi = Screen::DEFAULT_DPI;
     int sleepTimeout = Screen::SYSTEM_SETTING;
+    std::optional<ScreenRect> safeArea;
 };
 
 ScreenState& State() {
@@ -27,6 +30,14 @@ void Screen::SetSize(int width, int height) {
 }
 
 void Screen::SetDpi(float dpi) { State().dpi = dpi; }
+
+ScreenRect Screen::SafeArea() {
+    const ScreenState& state = State();
+    if (state.safeArea) return *state.safeArea;
+    return {0, 0, static_cast<float>(state.width), static_cast<float>(state.height)};
+}
+
+void Screen::SetSafeArea(ScreenRect area) { State().safeArea = area; }
 
 int Screen::SleepTimeout() { return State().sleepTimeout; }
 

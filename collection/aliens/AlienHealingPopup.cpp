@@ -106,8 +106,7 @@ void AlienHealingPopup::Update() {
 void AlienHealingPopup::SetReviveBtnText() {
     if (!_priceResponse || !_buyBtnTextField) return;
     _buyBtnTextField->SetText("REVIVE FOR <br> <color=#" + CollectionUi::Rgba(_priceTextColor) + ">" +
-                              CollectionUi::FormatFloat(_priceResponse->Minutes) +
-                              "m = " + CollectionUi::FormatFloat(_priceResponse->MobilePrice) + " </color>");
+                              CollectionUi::TimePriceCaption(*_priceResponse) + " </color>");
 }
 
 void AlienHealingPopup::UpdateTimeButtonInteractability() {
@@ -118,7 +117,7 @@ void AlienHealingPopup::UpdateTimeButtonInteractability() {
 void AlienHealingPopup::OnGetAlienRevivePriceSuccess(const std::shared_ptr<DynamicTimePriceResponse>& price) {
     _priceResponse = price;
     _priceFailed = false;
-    if (_buyButton && !_paymentRunning) _buyButton->SetInteractable(true);
+    if (_buyButton && !_paymentRunning && !_revived) _buyButton->SetInteractable(true);
     SetReviveBtnText();
     UpdateTimeButtonInteractability();
 }
@@ -144,7 +143,7 @@ engine::Task<void> AlienHealingPopup::DecreaseTime() {
 }
 
 engine::Task<void> AlienHealingPopup::OnClick_Revive() {
-    if (!TransactionManager::Instance() || _paymentRunning || _alien.AlienUID.empty()) co_return;
+    if (!TransactionManager::Instance() || _paymentRunning || _revived || _alien.AlienUID.empty()) co_return;
     // Off from the tap until the revive's outcome: a second tap pays nothing more.
     _paymentRunning = true;
     if (_buyButton) _buyButton->SetInteractable(false);
@@ -157,13 +156,15 @@ engine::Task<void> AlienHealingPopup::OnClick_Revive() {
         co_return;
     }
     store->ReviveAlienPayment(_alien.AlienUID, _priceResponse->MobileUnitAmount,
-                              static_cast<int>(std::floor(_priceResponse->Minutes)));
+                              CollectionUi::PaidMinutes(*_priceResponse));
 }
 
 void AlienHealingPopup::OnTransactionSucceeded(TX transactionType) {
     if (transactionType != TX::TX_TYPE_ALIEN_REVIVE) return;
     _paymentRunning = false;
-    if (_buyButton) _buyButton->SetInteractable(!_priceFailed);
+    // Paid: the heal ends with the timer, and nothing is left to pay for meanwhile.
+    _revived = true;
+    if (_buyButton) _buyButton->SetInteractable(false);
     if (_timer) _timer->UpdateTimeLeft(0.0f);
 }
 

@@ -94,6 +94,8 @@ private:
     int _reviveTimeIncreaseIndex = 1;
     bool _priceFailed = false;
     bool _paymentRunning = false;
+    // The revive was paid: its button stays off.
+    bool _revived = false;
 };
 
 }  // namespace vxc

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "client/records/DynamicTimePriceResponse.h"
 #include "core/assets/SpriteSize.h"
+#include "core/assets/VXCSettings.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Color.h"
 
@@ -25,6 +27,23 @@ public:
     static std::string FormatFloat(float value);
     // A whole number made only of an optional sign and digits; anything else gives false.
     static bool ParseWholeNumber(std::string_view text, long long& value);
+    // The price rule of a coin payment for waiting time (a revive, a hatch-time boost): it buys the
+    // whole minutes of the last price reply, each at the reply's price of one minute in coins. The
+    // caption shows these two numbers, the payment sends the minutes as its multiplier, and the
+    // server charges minutes x that price: the player pays what the caption says.
+    static int PaidMinutes(const DynamicTimePriceResponse& price);
+    static float PaidCoins(const DynamicTimePriceResponse& price);
+    // "<minutes>m = <coins>" of that rule.
+    static std::string TimePriceCaption(const DynamicTimePriceResponse& price);
+    // Text from outside (a player's name) for a rich-text label: a zero-width space after each '<'
+    // keeps it from forming a tag, so it shows as written.
+    static std::string AsPlainText(std::string_view text);
+    // The game's web site as an absolute secure address without a trailing "/": the settings'
+    // GameWebsiteUrl (a bare host, or an "http://" one, becomes "https://"), else the current
+    // environment's web domain; "" when neither is set.
+    static std::string WebsiteAddress(const VXCSettings& settings);
+    // The same from the settings asset; "" (logged) when it cannot be read.
+    static std::string WebsiteAddress();
     // Destroys every child of the object, last first.
     static void DestroyChildren(engine::GameObject& parent);
 };

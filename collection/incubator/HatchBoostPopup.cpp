@@ -59,6 +59,11 @@ engine::Task<void> HatchBoostPopup::Init(Egg egg) {
     _alien = AlienNames::FromName(_egg.Alien.Name);
     _timePriceFailed = false;
     _chancePriceFailed = false;
+    // The steps and purchases wait for the prices they are shown and paid with.
+    _pricesLoading = true;
+    UpdateChanceButtonInteractability();
+    UpdateTimeButtonInteractability();
+    UpdatePayButtons();
 
     engine::Ref<HatchBoostPopup> self(this);
     if (TransactionPlatform* store = TransactionManager::Instance().get()) {
@@ -73,6 +78,7 @@ engine::Task<void> HatchBoostPopup::Init(Egg egg) {
             });
         _chancePriceResponse = co_await chance.BoundTo(Lifetime());
     }
+    _pricesLoading = false;
 
     StopFollowingTimer();
     TimerManager* timers = TimerManager::Exist() ? TimerManager::Instance() : nullptr;
@@ -131,10 +137,9 @@ void HatchBoostPopup::Update() {
 
 void HatchBoostPopup::UpdateHatchTimeBoostText() {
     if (!_timePriceResponse || !_hatchTimeBoostText) return;
-    float cost = static_cast<float>(MinutesLeft()) * _timePriceResponse->MobileUnitAmount;
     _hatchTimeBoostText->SetText(HATCH_TIME_BOOST_PREFIX +
-                                 CollectionUi::FormatFloat(_timePriceResponse->Minutes) +
-                                 "m = " + CollectionUi::FormatFloat(cost) + MOBILE_PRICE_SUFFIX + "</color>");
+                                 CollectionUi::TimePriceCaption(*_timePriceResponse) + MOBILE_PRICE_SUFFIX +
+                                 "</color>");
 }
 
 void HatchBoostPopup::UpdateChanceBoostText() {
@@ -147,13 +152,15 @@ void HatchBoostPopup::UpdateChanceBoostText() {
 }
 
 void HatchBoostPopup::UpdateTimeButtonInteractability() {
-    if (_increaseTimeButton) _increaseTimeButton->SetInteractable(_hatchTimeIncreaseIndex < MAX_TIME_STEP);
-    if (_decreaseTimeButton) _decreaseTimeButton->SetInteractable(_hatchTimeIncreaseIndex > 1);
+    if (_increaseTimeButton)
+        _increaseTimeButton->SetInteractable(!_pricesLoading && _hatchTimeIncreaseIndex < MAX_TIME_STEP);
+    if (_decreaseTimeButton)
+        _decreaseTimeButton->SetInteractable(!_pricesLoading && _hatchTimeIncreaseIndex > 1);
 }
 
 void HatchBoostPopup::UpdateChanceButtonInteractability() {
     // Without a species member or a chance price there is nothing to step.
-    bool usable = _alien.has_value() && !_chancePriceFailed;
+    bool usable = _alien.has_value() && _chancePriceResponse && !_chancePriceFailed && !_pricesLoading;
     int reached = _egg.HatchingChance + HATCH_CHANCE_INCREASE_THRESHOLD * _hatchChanceIncreaseIndex;
     if (_increaseHatchChanceButton) _increaseHatchChanceButton->SetInteractable(usable && reached < 100);
     if (_decreaseHatchChanceButton)
@@ -161,9 +168,13 @@ void HatchBoostPopup::UpdateChanceButtonInteractability() {
 }
 
 void HatchBoostPopup::UpdatePayButtons() {
-    if (_buyTimeButton) _buyTimeButton->SetInteractable(!_timePriceFailed && !_timePaymentRunning);
+    if (_buyTimeButton) {
+        _buyTimeButton->SetInteractable(!_pricesLoading && !_timePriceFailed && !_timePaymentRunning &&
+                                        !_timeBoosted);
+    }
     if (_buyHatchChanceButton) {
-        _buyHatchChanceButton->SetInteractable(_alien.has_value() && !_chancePriceFailed &&
+        _buyHatchChanceButton->SetInteractable(!_pricesLoading && _alien.has_value() &&
+                                               _chancePriceResponse && !_chancePriceFailed &&
                                                !_chancePaymentRunning && _egg.HatchingChance < 100);
     }
 }
@@ -203,7 +214,7 @@ engine::Task<std::shared_ptr<DynamicTimePriceResponse>> HatchBoostPopup::Request
 
 engine::Task<void> HatchBoostPopup::IncreaseTime() {
     TransactionPlatform* store = TransactionManager::Instance().get();
-    if (!store) co_return;
+    if (!store || _pricesLoading || _hatchTimeIncreaseIndex >= MAX_TIME_STEP) co_return;
     ++_hatchTimeIncreaseIndex;
     engine::Ref<HatchBoostPopup> self(this);
     auto price = RequestTimePrice(*store);
@@ -213,7 +224,7 @@ engine::Task<void> HatchBoostPopup::IncreaseTime() {
 
 engine::Task<void> HatchBoostPopup::DecreaseTime() {
     TransactionPlatform* store = TransactionManager::Instance().get();
-    if (!store || _hatchTimeIncreaseIndex < 1) co_return;
+    if (!store || _pricesLoading || _hatchTimeIncreaseIndex <= 1) co_return;
     --_hatchTimeIncreaseIndex;
     engine::Ref<HatchBoostPopup> self(this);
     auto price = RequestTimePrice(*store);
@@ -223,7 +234,7 @@ engine::Task<void> HatchBoostPopup::DecreaseTime() {
 
 engine::Task<void> HatchBoostPopup::BoostTime() {
     TransactionPlatform* store = TransactionManager::Instance().get();
-    if (!store || _timePaymentRunning) co_return;
+    if (!store || _pricesLoading || _timePaymentRunning || _timeBoosted) co_return;
     // Off from the tap: a second tap while the price is asked again pays nothing more.
     _timePaymentRunning = true;
     UpdatePayButtons();
@@ -238,17 +249,20 @@ engine::Task<void> HatchBoostPopup::BoostTime() {
         co_return;
     }
     store->BoostEggHatchTimePayment(_egg.UID, _timePriceResponse->MobileUnitAmount,
-                                    static_cast<int>(std::floor(_timePriceResponse->Minutes)));
+                                    CollectionUi::PaidMinutes(*_timePriceResponse));
 }
 
 void HatchBoostPopup::IncreaseChance() {
+    if (_pricesLoading || !_chancePriceResponse) return;
+    if (_egg.HatchingChance + HATCH_CHANCE_INCREASE_THRESHOLD * _hatchChanceIncreaseIndex >= 100) return;
     ++_hatchChanceIncreaseIndex;
     UpdateChanceBoostText();
     UpdateChanceButtonInteractability();
 }
 
 void HatchBoostPopup::DecreaseChance() {
-    if (_hatchChanceIncreaseIndex <= 0) return;
+    // One step at least: a payment of no steps is refused before it is sent.
+    if (_pricesLoading || _hatchChanceIncreaseIndex <= 1) return;
     --_hatchChanceIncreaseIndex;
     UpdateChanceBoostText();
     UpdateChanceButtonInteractability();
@@ -256,7 +270,7 @@ void HatchBoostPopup::DecreaseChance() {
 
 void HatchBoostPopup::BoostChance() {
     TransactionPlatform* store = TransactionManager::Instance().get();
-    if (!store || !_chancePriceResponse || !_alien || _chancePaymentRunning) return;
+    if (!store || _pricesLoading || !_chancePriceResponse || !_alien || _chancePaymentRunning) return;
     // The platform refuses these without sending: the buttons stay as they are.
     if (_egg.UID.empty() || !HasRarity(*store, *_alien)) return;
     _chancePaymentRunning = true;
@@ -268,6 +282,8 @@ void HatchBoostPopup::BoostChance() {
 void HatchBoostPopup::OnTransactionSucceeded(TX transactionType) {
     if (transactionType == TX::TX_TYPE_EGG_BOOST_TIME) {
         _timePaymentRunning = false;
+        // Paid: the incubation ends with the timer, and the time is not sold twice meanwhile.
+        _timeBoosted = true;
         UpdatePayButtons();
         if (_timer) _timer->UpdateTimeLeft(0.0f);
     } else if (IsChanceType(transactionType)) {

@@ -122,6 +122,10 @@ private:
     bool _chancePriceFailed = false;
     bool _timePaymentRunning = false;
     bool _chancePaymentRunning = false;
+    // The time boost was paid: it is not offered again.
+    bool _timeBoosted = false;
+    // From the start of Init until its two price replies are in.
+    bool _pricesLoading = false;
 };
 
 }  // namespace vxc

@@ -153,10 +153,23 @@ void IncubatorSection::OnHatchBoost(const Egg& egg) {
     popup->Init(egg);
 }
 
+void IncubatorSection::SetEggSlotBusy(const std::string& eggUid, bool busy) {
+    for (SlotHandlers& entry : _incubatorSlots) {
+        if (entry.slot && entry.slot->SlotEgg() && entry.slot->SlotEgg()->UID == eggUid)
+            entry.slot->SetBusy(busy);
+    }
+}
+
 engine::Task<void> IncubatorSection::OnEggClaim(Egg egg) {
+    if (!_claimsRunning.insert(egg.UID).second) co_return;
+    // The tile stays off until the claim's outcome; after a verdict the result popup's refresh
+    // sets the tiles up again.
+    SetEggSlotBusy(egg.UID, true);
     engine::Ref<IncubatorSection> self(this);
-    auto onSuccess = [self](const std::shared_ptr<Egg>& claimed) {
+    auto answered = std::make_shared<bool>(false);
+    auto onSuccess = [self, answered](const std::shared_ptr<Egg>& claimed) {
         if (!self || !claimed) return;
+        *answered = true;
         engine::GameObject* object =
             engine::Templates::Instantiate(self->_eggHatchedPopup, self->PopupParent());
         if (auto* popup = object ? object->GetComponent<EggHatchedPopup>() : nullptr) popup->Init(*claimed);
@@ -164,6 +177,8 @@ engine::Task<void> IncubatorSection::OnEggClaim(Egg egg) {
     auto onError = [](const std::string& message) { ScreenManager::ShowError(message); };
     engine::Task<void> claim = engine::DropResult(APIManager::ClaimHatchedEgg(egg.UID, onSuccess, onError));
     co_await claim.BoundTo(Lifetime());
+    _claimsRunning.erase(egg.UID);
+    if (!*answered) SetEggSlotBusy(egg.UID, false);
 }
 
 void IncubatorSection::OnSlotPurchase() { engine::Templates::Instantiate(_purchaseSlotPopup, PopupParent()); }

@@ -14,6 +14,7 @@
 // tiles "Slot0" to "Slot3") and "PopupSpawn".
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,12 @@ private:
     void AddClaimHandler(SlotHandlers& entry);
     engine::GameObject* PopupParent() const;
 
+    // Marks the tile of that egg busy (its button off) or gives it its set-up again.
+    void SetEggSlotBusy(const std::string& eggUid, bool busy);
+
     std::vector<SlotHandlers> _incubatorSlots;
+    // Eggs whose claim is on its way: one claim, and one result popup, per egg.
+    std::set<std::string> _claimsRunning;
     engine::Ref<engine::Text> _eggsAvailableText;
     std::string _hatchBoostPopup = HATCH_BOOST_POPUP;
     std::string _eggHatchedPopup = EGG_HATCHED_POPUP;

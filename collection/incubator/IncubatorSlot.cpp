@@ -58,7 +58,14 @@ void IncubatorSlot::SetUpEggPicture() {
 }
 
 void IncubatorSlot::SetUpText() {
-    if (_timerDisplay) _timerDisplay->StopRunning();
+    // Only a hatching egg has a countdown; any other state shows none, not the last one.
+    if (_timerDisplay) {
+        if (_slotType == S::Hatching && _egg) {
+            _timerDisplay->StopRunning();
+        } else {
+            _timerDisplay->Clear();
+        }
+    }
     auto caption = _slotTexts.find(_slotType);
     if (caption != _slotTexts.end()) {
         if (_slotText) {
@@ -117,6 +124,14 @@ void IncubatorSlot::SetUpButton() {
             });
             break;
         }
+    }
+}
+
+void IncubatorSlot::SetBusy(bool busy) {
+    if (busy) {
+        if (_button) _button->SetInteractable(false);
+    } else {
+        SetUpButton();
     }
 }
 

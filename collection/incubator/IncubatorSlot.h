@@ -57,6 +57,8 @@ public:
 
     IncubatorSlotType SlotType() const { return _slotType; }
     const std::optional<Egg>& SlotEgg() const { return _egg; }
+    // A busy tile cannot be tapped; not busy, it takes its state's button again.
+    void SetBusy(bool busy);
     int SlotIndex() const { return _slotIndex; }
 
     // Designer set-up.

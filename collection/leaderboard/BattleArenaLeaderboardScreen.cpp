@@ -88,8 +88,8 @@ void BattleArenaLeaderboardScreen::SetSeasonState() {
 
 void BattleArenaLeaderboardScreen::UpdateEndText() {
     if (!_timer || !_endsIn) return;
-    int seconds = static_cast<int>(std::floor(std::max(0.0f, _timer->SecondsLeft())));
-    _endsIn->SetText(_timerText + TimeUtils::GetFormattedTimeDaysFromSeconds(seconds));
+    _endsIn->SetText(_timerText + TimeUtils::GetFormattedTimeDaysFromSeconds(
+                                      static_cast<int>(_timer->WholeSecondsLeft())));
 }
 
 void BattleArenaLeaderboardScreen::OnEnable() {

@@ -1,6 +1,7 @@
 #include "collection/leaderboard/BattleArenaRewardScreen.h"
 
 #include "client/api/APIManager.h"
+#include "core/audio/AudioManager.h"
 #include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
 #include "engine/Templates.h"
@@ -33,6 +34,10 @@ void BattleArenaRewardScreen::Init(const BattleArenaRewards& rewards) {
     ShowEggs(_eggsBetter, {rewards.EggsBetterCommonCount, rewards.EggsBetterUncommonCount,
                            rewards.EggsBetterRareCount, rewards.EggsBetterEpicCount,
                            rewards.EggsBetterLegendaryCount, rewards.EggsBetterMythicalCount});
+    // A win sound still running (the match just won) starts again with the reward; otherwise the
+    // popup is silent.
+    if (AudioManager* audio = AudioManager::Instance(); audio && audio->IsPlaying(SoundType::SFXEndWin))
+        audio->Play(SoundType::SFXEndWin);
 }
 
 void BattleArenaRewardScreen::SetButtons(bool interactable) {

@@ -14,7 +14,8 @@ void LeaderboardPosition::Init(int rank, const std::string& name, int score) {
         _playerPosition->SetText("<color=#" + CollectionUi::Rgb(shown) + ">#" + std::to_string(rank) +
                                  "</color>");
     }
-    if (_playerName) _playerName->SetText(name);
+    // A name is the player's own text: tags in it are shown, never applied.
+    if (_playerName) _playerName->SetText(CollectionUi::AsPlainText(name));
     if (_playerScore) _playerScore->SetText(std::to_string(score) + _pointsSuffix);
 }
 

@@ -27,8 +27,7 @@ private:
     std::optional<engine::SubscriptionId> _switched;
 };
 
-// The match-history and friends tabs: full-screen panels with designer content only.
-class MatchHistoryPanel : public ProfilePanel {};
+// The friends tab: a full-screen panel with designer content only.
 class FriendsPanel : public ProfilePanel {};
 
 }  // namespace vxc

@@ -5,6 +5,7 @@
 #include "client/api/APIManager.h"
 #include "collection/common/CollectionUi.h"
 #include "collection/profile/CollectiblePanel.h"
+#include "collection/profile/MatchHistoryPanel.h"
 #include "collection/profile/ReferralPanel.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/LocalDataStorage.h"
@@ -26,8 +27,8 @@ constexpr float FULL_SCREEN_TOP = 800.0f;
 std::string Optional(const std::optional<int>& value) { return value ? std::to_string(*value) : ""; }
 
 template <class Toggler, class Type>
-Toggler& AddToggler(engine::GameObject& parent, const char* name, Type type) {
-    auto& button = ScreenTemplates::AddButton(parent, name, name, [] {});
+Toggler& AddToggler(engine::GameObject& parent, const char* name, const char* label, Type type) {
+    auto& button = ScreenTemplates::AddButton(parent, name, label, [] {});
     auto& toggler = button.gameObject().template AddComponent<Toggler>();
     toggler.Type = type;
     auto& selected = engine::GameObject::Create("Selected", &button.gameObject(), true);
@@ -49,7 +50,8 @@ Panel& AddPanel(engine::GameObject& parent, const char* name, engine::GameObject
     object.rectTransform()->SetSizeDelta({600.0f, PREVIEW_HEIGHT});
     object.rectTransform()->SetAnchoredPosition({0.0f, PANEL_TOP});
     auto& panel = object.template AddComponent<Panel>();
-    auto& fullScreen = AddToggler<ProfileButtonToggler>(object, "FullScreenButton", ProfilePanelType::None);
+    auto& fullScreen =
+        AddToggler<ProfileButtonToggler>(object, "FullScreenButton", "FULL SCREEN", ProfilePanelType::None);
     panel.SetUp(&fullScreen, &object, &upperPart, FULL_SCREEN_HEIGHT, PREVIEW_HEIGHT, FULL_SCREEN_TOP);
     return panel;
 }
@@ -194,11 +196,17 @@ void ProfileScreen::RegisterTemplate() {
 
         auto& tabs = engine::GameObject::Create("Tabs", &root, true);
         auto& controller = tabs.AddComponent<ProfilePanelController>();
-        for (auto [name, type] : {std::pair{"CollectiblesTab", ProfilePanelType::Collectibles},
-                                  std::pair{"MatchHistoryTab", ProfilePanelType::MatchHistory},
-                                  std::pair{"ReferralsTab", ProfilePanelType::Referrals},
-                                  std::pair{"FriendsTab", ProfilePanelType::Friends}}) {
-            controller.ButtonTogglers().emplace_back(&AddToggler<ProfileButtonToggler>(tabs, name, type));
+        struct Tab {
+            const char* name;
+            const char* label;
+            ProfilePanelType type;
+        };
+        for (const Tab& tab : {Tab{"CollectiblesTab", "COLLECTIBLES", ProfilePanelType::Collectibles},
+                               Tab{"MatchHistoryTab", "MATCH HISTORY", ProfilePanelType::MatchHistory},
+                               Tab{"ReferralsTab", "REFERRALS", ProfilePanelType::Referrals},
+                               Tab{"FriendsTab", "FRIENDS", ProfilePanelType::Friends}}) {
+            controller.ButtonTogglers().emplace_back(
+                &AddToggler<ProfileButtonToggler>(tabs, tab.name, tab.label, tab.type));
         }
         screen._profilePanelbuttons = &controller;
 
@@ -206,12 +214,17 @@ void ProfileScreen::RegisterTemplate() {
         auto& collectibles = AddPanel<CollectiblePanel>(panels, "Collectibles", upper);
         auto& subTabs = engine::GameObject::Create("SubTabs", &collectibles.gameObject(), true);
         auto& subController = subTabs.AddComponent<CollectiblePanelController>();
-        for (auto [name, type] : {std::pair{"TrophiesTab", CollectiblePanelType::Trophies},
-                                  std::pair{"EmotesTab", CollectiblePanelType::Emotes},
-                                  std::pair{"BordersTab", CollectiblePanelType::Borders},
-                                  std::pair{"ArenasTab", CollectiblePanelType::Arenas}}) {
+        struct SubTab {
+            const char* name;
+            const char* label;
+            CollectiblePanelType type;
+        };
+        for (const SubTab& tab : {SubTab{"TrophiesTab", "TROPHIES", CollectiblePanelType::Trophies},
+                                  SubTab{"EmotesTab", "EMOTES", CollectiblePanelType::Emotes},
+                                  SubTab{"BordersTab", "BORDERS", CollectiblePanelType::Borders},
+                                  SubTab{"ArenasTab", "ARENAS", CollectiblePanelType::Arenas}}) {
             subController.ButtonTogglers().emplace_back(
-                &AddToggler<CollectibleButtonToggler>(subTabs, name, type));
+                &AddToggler<CollectibleButtonToggler>(subTabs, tab.name, tab.label, tab.type));
         }
         auto& trophies =
             AddSubpanel<TrophiesPanel>(collectibles.gameObject(), "Trophies", Trophy::TEMPLATE_NAME, 5);
@@ -238,6 +251,8 @@ void ProfileScreen::RegisterTemplate() {
             hidden->SetActive(false);
 
         auto& history = AddPanel<MatchHistoryPanel>(panels, "MatchHistory", upper);
+        history.SetDayMatchHistorySpawnTransform(
+            &engine::GameObject::Create("Days", &history.gameObject(), true));
         auto& referrals = AddPanel<ReferralPanel>(panels, "Referrals", upper);
         engine::Ref<ReferralPanel> referralTarget(referrals);
         referrals.SetReferralButton(&ScreenTemplates::AddButton(referrals.gameObject(), "ReferralButton",

@@ -8,7 +8,9 @@
 // "OpenUniversePoints", "BattleArenaPosition", "BattleArenaPoints", "PlayerWinrate",
 // "ChangeUsernameButton", "ReferralButton"), "Tabs" ("CollectiblesTab", "MatchHistoryTab",
 // "ReferralsTab", "FriendsTab"), "Panels" ("Collectibles", "MatchHistory", "Referrals",
-// "Friends", each with its "FullScreenButton") and "BackButton". The collectibles panel holds
+// "Friends", each with its "FullScreenButton") and "BackButton"; each tab button is labelled with
+// its panel's name in capitals ("MATCH HISTORY"). The match-history panel holds "Days", where its
+// day blocks go. The collectibles panel holds
 // "SubTabs" ("TrophiesTab", "EmotesTab", "BordersTab", "ArenasTab") and the sub-panels
 // "Trophies", "Emotes", "Borders" and "Arenas" ("Profiles", "OpenUniverse", "BattleArenas").
 

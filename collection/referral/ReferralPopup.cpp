@@ -1,8 +1,9 @@
 #include "collection/referral/ReferralPopup.h"
 
+#include <utility>
+
 #include "client/api/APIManager.h"
 #include "collection/common/CollectionUi.h"
-#include "core/assets/VXCSettings.h"
 #include "core/bridge/PlatformBridgeManager.h"
 #include "core/screens/ScreenManager.h"
 #include "core/screens/ScreenTemplates.h"
@@ -68,34 +69,55 @@ std::string ReferralPopup::EscapeDataString(const std::string& text) {
     return escaped;
 }
 
-std::string ReferralPopup::WebsiteUrl() {
-    try {
-        return VXCSettings::Load().GetCurrentDomain();
-    } catch (const std::exception& error) {
-        engine::Debug::LogWarning(std::string("[ReferralPopup] WebsiteUrl: ") + error.what());
-        return "";
-    }
-}
+std::string ReferralPopup::WebsiteUrl() { return CollectionUi::WebsiteAddress(); }
 
 void ReferralPopup::OnClick_ConnectWallet() {
     StopCoroutine(_connectRoutine);
-    if (IsActiveAndEnabled()) _connectRoutine = StartCoroutine(ConnectWalletRoutine());
+    if (!IsActiveAndEnabled()) return;
+    // CONNECT and CHANGE both ask the wallet: the address held is kept only until a new one comes
+    // (or given back when none does), and no code is asked for meanwhile.
+    if (!_userAddress.empty()) _previousAddress = _userAddress;
+    _userAddress.clear();
+    _isConnected = false;
+    if (_obtainButton) _obtainButton->SetInteractable(false);
+    _connectRoutine = StartCoroutine(ConnectWalletRoutine());
 }
 
 engine::Routine ReferralPopup::ConnectWalletRoutine() {
-    // The page is asked again every 2 s until it answers; a phone's bridge never does.
-    while (_userAddress.empty()) {
+    // The page is asked again every 2 s until it answers, as long as a wallet payment waits for
+    // it; a phone's bridge never answers.
+    double total = 0.0;
+    while (_userAddress.empty() && total < WALLET_ANSWER_TIMEOUT_SECONDS) {
         if (_connectButton) _connectButton->SetInteractable(false);
         SetWalletText(WALLET_CONNECTING_TEXT, false);
         if (PlatformBridge* bridge = PlatformBridgeManager::Instance()) bridge->RequestUserAddress();
         double waited = 0.0;
-        while (_userAddress.empty() && waited < ADDRESS_RETRY_SECONDS) {
+        while (_userAddress.empty() && waited < ADDRESS_RETRY_SECONDS &&
+               total < WALLET_ANSWER_TIMEOUT_SECONDS) {
             co_await engine::NextFrame{};
             waited += engine::Time::unscaledDeltaTime();
+            total += engine::Time::unscaledDeltaTime();
         }
     }
+    if (_userAddress.empty()) {
+        OnWalletDidNotAnswer();
+        co_return;
+    }
+    _previousAddress.clear();
     if (TransactionPlatform* store = TransactionManager::Instance().get()) store->ResetTransactionState();
     OnAfterConnectWallet(_userAddress);
+}
+
+void ReferralPopup::OnWalletDidNotAnswer() {
+    _userAddress = std::exchange(_previousAddress, std::string());
+    if (!_userAddress.empty()) {
+        OnAfterConnectWallet(_userAddress);
+    } else {
+        SetWalletText(WALLET_MISSING_TEXT, false);
+        if (_connectButtonTextField) _connectButtonTextField->SetText(BUTTON_CONNECT_TEXT);
+        if (_connectButton) _connectButton->SetInteractable(true);
+    }
+    ScreenManager::ShowError(ERROR_WALLET_NO_ANSWER);
 }
 
 void ReferralPopup::OnAfterConnectWallet(const std::string& address) {

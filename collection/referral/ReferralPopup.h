@@ -1,6 +1,8 @@
 #pragma once
-// ReferralPopup: the player's referral code for a crypto wallet. Connect asks the hosting page for
-// the wallet address (again every 2 s of real time until one arrives); with the address and the
+// ReferralPopup: the player's referral code for a crypto wallet. Connect (and Change) asks the
+// hosting page for the wallet address, again every 2 s of real time until one arrives, for
+// WALLET_ANSWER_TIMEOUT_SECONDS at most: then the wait ends with ERROR_WALLET_NO_ANSWER and the
+// address held before, if any, is kept (a phone's bridge never answers). With the address and the
 // terms toggle on, the code is asked from the server, shown, copied and shared with the fixed
 // invitation text. Every address the page reports while the popup exists is kept.
 //
@@ -50,6 +52,9 @@ public:
     static constexpr char TELEGRAM_SHARE_HOST[] = "https://t.me";
     static constexpr char WHATSAPP_SHARE_HOST[] = "https://wa.me";
     static constexpr double ADDRESS_RETRY_SECONDS = 2.0;
+    // The wallet waits end as the web wallet's payments do.
+    static constexpr double WALLET_ANSWER_TIMEOUT_SECONDS = 120.0;
+    static constexpr char ERROR_WALLET_NO_ANSWER[] = "The wallet did not answer in time. Please try again.";
     static constexpr engine::Color DEFAULT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr engine::Color MISSING_COLOR{1.0f, 0.25f, 0.25f, 1.0f};
     static constexpr engine::Color TOGGLE_ON_COLOR{0.49f, 0.15f, 0.70f, 1.0f};
@@ -81,6 +86,7 @@ protected:
 
 private:
     engine::Routine ConnectWalletRoutine();
+    void OnWalletDidNotAnswer();
     void SetWalletText(const std::string& text, bool connected);
     void ShowPage(ReferralPageType page);
 
@@ -98,6 +104,8 @@ private:
     engine::Ref<engine::GameObject> _referralCodeSection;
     engine::Ref<engine::GameObject> _shareCodeSection;
     std::string _userAddress;
+    // The address connected before a CHANGE, given back when the wallet does not answer.
+    std::string _previousAddress;
     std::string _referralCode;
     bool _isConnected = false;
     engine::RoutineHandle _connectRoutine;

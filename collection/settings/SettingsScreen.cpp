@@ -1,7 +1,7 @@
 #include "collection/settings/SettingsScreen.h"
 
+#include "collection/common/CollectionUi.h"
 #include "collection/settings/AccountPopups.h"
-#include "core/assets/VXCSettings.h"
 #include "core/records/PlayerOnboardData.h"
 #include "core/screens/ScreenTemplates.h"
 #include "core/state/LocalDataStorage.h"
@@ -42,12 +42,9 @@ void SettingsScreen::RegisterTemplate() {
         auto& root = engine::GameObject::Create(TEMPLATE_NAME, &holder, true);
         auto& screen = root.AddComponent<SettingsScreen>();
         screen.GameScreenType = vxc::GameScreenType::SettingsScreen;
-        try {
-            screen._termsConditionsURL = VXCSettings::Load().GetCurrentDomain() + TERMS_PATH;
-        } catch (const std::exception& error) {
-            engine::Debug::LogWarning(std::string("[SettingsScreen] RegisterTemplate: no web domain: ") +
-                                      error.what());
-        }
+        // An absolute secure address, or none (the button then opens nothing).
+        const std::string site = CollectionUi::WebsiteAddress();
+        if (!site.empty()) screen._termsConditionsURL = site + TERMS_PATH;
         engine::Ref<SettingsScreen> target(screen);
         auto button = [&root, target](const char* name, const char* label, void (SettingsScreen::*action)()) {
             return &ScreenTemplates::AddButton(root, name, label, [target, action] {

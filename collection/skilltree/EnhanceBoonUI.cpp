@@ -28,6 +28,8 @@ void EnhanceBoonUI::Init(const EnhanceBoon& enhanceBoon, int skillPoints, TreePi
                          bool available) {
     _enhanceBoon = enhanceBoon;
     _treePipe = treePipe;
+    _skillPoints = skillPoints;
+    _available = available;
     const bool applied = enhanceBoon.IsApplied;
 
     Show(_lockedBlock, !available);
@@ -63,6 +65,11 @@ void EnhanceBoonUI::Init(const EnhanceBoon& enhanceBoon, int skillPoints, TreePi
 void EnhanceBoonUI::Buy() {
     if (_buyButton) _buyButton->SetInteractable(false);
     OnSkillBought.Invoke(_enhanceBoon.Uid);
+}
+
+void EnhanceBoonUI::Restore() {
+    EnhanceBoon boon = _enhanceBoon;
+    Init(boon, _skillPoints, _treePipe.Get(), _available);
 }
 
 void EnhanceBoonUI::RegisterTemplate() {

@@ -38,6 +38,8 @@ public:
     void Init(const EnhanceBoon& enhanceBoon, int skillPoints, TreePipe* treePipe, bool available);
     // Bound to the buy button.
     void Buy();
+    // Shows again what the last Init gave (a purchase that failed left the button off).
+    void Restore();
 
     const EnhanceBoon& Boon() const { return _enhanceBoon; }
 
@@ -69,6 +71,8 @@ private:
     engine::Ref<engine::Button> _buyButton;
     EnhanceBoon _enhanceBoon;
     engine::Ref<TreePipe> _treePipe;
+    int _skillPoints = 0;
+    bool _available = false;
 };
 
 }  // namespace vxc

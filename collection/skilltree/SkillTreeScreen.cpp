@@ -156,6 +156,17 @@ void SkillTreeScreen::SetUpBranch(std::size_t branchIndex, const SkillTreeBranch
     FitColumn(*column);
 }
 
+void SkillTreeScreen::ResubscribeBoons() {
+    engine::Ref<SkillTreeScreen> self(this);
+    for (BoonSubscription& entry : _boons) {
+        if (!entry.boon || entry.id) continue;
+        entry.id = entry.boon->OnSkillBought.Subscribe([self](const std::string& uid) {
+            if (self) self->OnSkillBought(uid);
+        });
+        entry.boon->Restore();
+    }
+}
+
 void SkillTreeScreen::UnsubscribeBoons() {
     for (BoonSubscription& entry : _boons) {
         if (entry.boon && entry.id) entry.boon->OnSkillBought.Unsubscribe(*entry.id);
@@ -171,7 +182,11 @@ engine::Task<void> SkillTreeScreen::OnSkillBought(std::string boonUid) {
     engine::Task<void> buy = APIManager::BuySkill(
         _alien.AlienUID, boonUid, [bought] { *bought = true; }, onError);
     co_await buy.BoundTo(Lifetime());
-    if (!*bought) co_return;
+    if (!*bought) {
+        // Nothing was bought: the tree shown is still right, so it listens and offers again.
+        ResubscribeBoons();
+        co_return;
+    }
     engine::Task<void> fetch = APIManager::FetchAliens(nullptr, onError);
     co_await fetch.BoundTo(Lifetime());
     engine::Task<void> reload = Init(_alien);

@@ -83,6 +83,7 @@ private:
                      engine::GameObject* column);
     engine::Task<void> OnSkillBought(std::string boonUid);
     void UnsubscribeBoons();
+    void ResubscribeBoons();
 
     engine::Ref<engine::Text> _spAmount;
     engine::Color _spColor = EnhanceBoonUI::DEFAULT_SP_COLOR;

@@ -1,5 +1,6 @@
 #include "core/timers/Timer.h"
 
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -34,10 +35,14 @@ void Timer::UpdateTime(TimePoint endTime) { TryStartTimer(endTime); }
 
 void Timer::UpdateTimeLeft(float secondsLeft) { _secondsLeft = secondsLeft; }
 
+std::int64_t Timer::WholeSecondsLeft() const {
+    return _secondsLeft > 0.0 ? static_cast<std::int64_t>(std::floor(_secondsLeft)) : 0;
+}
+
 void Timer::Pause() { _isRunning = false; }
 
 void Timer::Resume() {
-    if (_secondsLeft <= 0.0f || _isRunning) return;
+    if (_secondsLeft <= 0.0 || _isRunning) return;
     // The paused time is not counted.
     _lastUpdateTime = ClockNow();
     _isRunning = true;
@@ -54,14 +59,14 @@ void Timer::TryStartTimer(TimePoint endTime) {
     _endTime = endTime;
     // The clock's offset would be added to both sides: only the device clock matters.
     const auto left = std::chrono::duration<double>(endTime - engine::DeviceClock::UtcNow());
-    _secondsLeft = static_cast<float>(left.count());
+    _secondsLeft = left.count();
     // Counting starts afresh: a stopped timer's last reading may be long past.
     _timeAccumulatorMicros = 0;
     _lastUpdateTime = ClockNow();
-    if (_secondsLeft < 0.0f) {
+    if (_secondsLeft < 0.0) {
         _isInvalid = true;
         _isRunning = false;
-        _secondsLeft = 0.0f;
+        _secondsLeft = 0.0;
         if (_onTimerEndCR) StopCoroutine(*std::exchange(_onTimerEndCR, std::nullopt));
         if (!_invalidOnTimerEndCR || !_invalidOnTimerEndCR->IsRunning()) {
             _invalidOnTimerEndCR = StartCoroutine(InvalidOnTimerEnd());
@@ -103,12 +108,12 @@ void Timer::DecrementTime() {
 
     const std::int64_t whole = FloorSeconds(_timeAccumulatorMicros);
     if (whole > 0) {
-        _secondsLeft -= static_cast<float>(whole);
+        _secondsLeft -= static_cast<double>(whole);
         _timeAccumulatorMicros -= whole * MICROS_PER_SECOND;
     }
-    if (_secondsLeft <= 0.0f) {
+    if (_secondsLeft <= 0.0) {
         _isRunning = false;
-        _secondsLeft = 0.0f;
+        _secondsLeft = 0.0;
         _onTimerEndCR = StartCoroutine(OnTimerEndRoutine());
     }
 }

@@ -57,7 +57,10 @@ public:
     void Resume();
 
     const std::string& InstanceId() const { return _instanceId; }
-    float SecondsLeft() const { return _secondsLeft; }
+    // A float steps by two seconds above about 194 days: long countdowns read WholeSecondsLeft.
+    float SecondsLeft() const { return static_cast<float>(_secondsLeft); }
+    // The seconds left rounded down, exact for any countdown.
+    std::int64_t WholeSecondsLeft() const;
     bool IsInvalid() const { return _isInvalid; }
     TimePoint EndTime() const { return _endTime; }
     TimerType Type() const { return _timerType; }
@@ -76,7 +79,8 @@ private:
     engine::Routine OnTimerEndRoutine();
 
     std::string _instanceId;
-    float _secondsLeft = 0.0f;
+    // A double: a float cannot take one second off a countdown of more than about 194 days.
+    double _secondsLeft = 0.0;
     TimerType _timerType = TimerType::None;
     bool _isInvalid = false;
     TimePoint _endTime{};

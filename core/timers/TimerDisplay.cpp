@@ -36,6 +36,13 @@ void TimerDisplay::StopRunning() {
     if (_displayUpdateRoutine) StopCoroutine(*_displayUpdateRoutine);
 }
 
+void TimerDisplay::Clear() {
+    StopRunning();
+    _displayUpdateRoutine.reset();
+    AssignedTimer = nullptr;
+    if (engine::Text* text = _timerText.Get()) text->SetText("");
+}
+
 void TimerDisplay::OnEnable() {
     if (_displayUpdateRoutine) StartRunning();
 }

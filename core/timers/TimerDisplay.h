@@ -38,6 +38,8 @@ public:
     void StartRunning();
     // Stops the refresh; enabling the display again restarts it.
     void StopRunning();
+    // Stops the refresh for good, forgets the timer and empties the text: no countdown to show.
+    void Clear();
 
 protected:
     void OnEnable() override;

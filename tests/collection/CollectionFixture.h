@@ -105,7 +105,8 @@ protected:
         std::ofstream(_assets / "VXCSettings.json")
             << R"({"_currentEnvironment":0,"_enableAPIMocking":false,"APIEndpoints":[{"Key":0,"Value":")"
             << server.BaseUrl()
-            << R"("}],"EnvironmentDomains":[],"RequestConnectTimeoutSeconds":2.0,"RequestTimeoutSeconds":10.0})";
+            << R"("}],"EnvironmentDomains":[{"Key":0,"Value":"127.0.0.1"}],"GameWebsiteUrl":"https://play.example.test",)"
+            << R"("RequestConnectTimeoutSeconds":2.0,"RequestTimeoutSeconds":10.0})";
         Assets::SetDirectory(_assets);
         APIManager::ResetForTesting();
         // The server clock's poll finds an answer.

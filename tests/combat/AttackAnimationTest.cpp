@@ -18,6 +18,8 @@
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/AnimatorController.h"
 #include "engine/ui/AudioLog.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Tween.h"
@@ -287,6 +289,65 @@ TEST_F(AttackAnimationTest, AnEffectThatNeverEndsItselfIsBoundByItsClip) {
         EXPECT_LT(Play(_controller->PlayAttackAnimation(data, true)), 0.03);
         EXPECT_EQ(Effect(), nullptr);
     }
+}
+
+TEST_F(AttackAnimationTest, ASingleStepPulseEndsWithItsStepAndItsEffectEndsItself) {
+    AttackData data = Data(AnimationType::ElectricPulse);
+    data.Steps.resize(1);
+    const double ended = Play(_controller->PlayAttackAnimation(data, true));
+    EXPECT_NEAR(ended, 0.2, 0.03) << "the step's duration, not the effect's end";
+    engine::GameObject* effect = Effect();
+    ASSERT_NE(effect, nullptr) << "the effect goes on after the routine";
+    int finished = 0;
+    effect->GetComponent<AttackAnimation>()->OnAnimationFinished.Subscribe([&] { ++finished; });
+    engine::Ref<engine::GameObject> held(effect);
+    engine().RunFor(CLIP - 0.2 - 0.1);
+    EXPECT_TRUE(held) << "alive until its clip ends";
+    engine().RunFor(0.2);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(finished, 1) << "its own clip ended it";
+
+    // An effect whose clip never calls back still goes, within the bound of a wait for its end.
+    engine::Templates::Register("Silent", [](engine::GameObject& holder) -> engine::GameObject& {
+        auto& root = engine::GameObject::Create("Silent", &holder);
+        root.AddComponent<AttackAnimation>();
+        return root;
+    });
+    data.AnimationTemplate = "Silent";
+    Play(_controller->PlayAttackAnimation(data, true));
+    engine::Ref<engine::GameObject> silent(Effect());
+    ASSERT_TRUE(silent);
+    engine().RunFor(AnimationStrategyBase::END_GRACE_SECONDS + 0.1);
+    EXPECT_FALSE(silent);
+}
+
+TEST_F(AttackAnimationTest, AChainOfClipsIsWaitedForToItsEnd) {
+    // "Attack" (0.8 s) runs on into "Fade" (0.8 s), whose end destroys the effect: 1.6 s, longer
+    // than its longest clip and the grace together.
+    auto controller = engine::AnimatorController::Parse(
+        R"({"defaultState":"Idle","parameters":[{"name":"Attack","type":"trigger"}],)"
+        R"("states":[{"name":"Idle","length":0.1,"loop":true},{"name":"Attack","length":0.8},)"
+        R"({"name":"Fade","length":0.8,"events":[{"time":0.8,"name":"DestroySelf"}]}],)"
+        R"("transitions":[{"from":"Idle","to":"Attack","conditions":[{"param":"Attack"}]},)"
+        R"({"from":"Attack","to":"Fade","exitTime":1.0}]})");
+    engine::Templates::Register("Chain", [controller](engine::GameObject& holder) -> engine::GameObject& {
+        auto& root = engine::GameObject::Create("Chain", &holder);
+        auto& animator = root.AddComponent<engine::Animator>();
+        animator.SetController(controller);
+        root.AddComponent<AttackAnimation>().SetAnimator(&animator);
+        return root;
+    });
+    int finished = 0;
+    const double ended = Play(_controller->PlayAttackAnimation(Data(AnimationType::Laser, "Chain"), true),
+                              [&](double) {
+                                  if (engine::GameObject* effect = Effect(); effect && finished == 0) {
+                                      finished = -1;
+                                      effect->GetComponent<AttackAnimation>()->OnAnimationFinished.Subscribe(
+                                          [&] { finished = 1; });
+                                  }
+                              });
+    EXPECT_NEAR(ended, 1.6, 0.06);
+    EXPECT_EQ(finished, 1) << "ended by its own clip, not cut";
 }
 
 class AttackSequenceTest : public AttackAnimationTest {

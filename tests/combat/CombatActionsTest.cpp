@@ -145,13 +145,15 @@ TEST_F(CombatActionsTest, ARefusedActionShowsItsErrorAndTheTurnGoesOn) {
         PopupTexts()[1],
         R"(API call attempt 1 failed: Error Message: HTTP 400 Bad Request - Response Body: {"detail":"not your turn"})");
 
-    // The attacks are usable again; the defence already went out this turn and stays off; the
-    // special keeps its cooldown cover.
+    // All four are usable again, the refused defence too (it never went through); the special
+    // keeps its cooldown cover.
     EXPECT_TRUE(Enabled("AttackOne"));
     EXPECT_EQ(LookOf("AttackOne"), (Look{true, false, true}));
     EXPECT_EQ(LookOf("AttackSpecial"), (Look{false, true, true}));
-    EXPECT_FALSE(Enabled("Defense"));
-    EXPECT_FALSE(UI::Click("Combat/Buttons/Defense"));
+    EXPECT_TRUE(Enabled("Defense"));
+    EXPECT_EQ(LookOf("Defense"), (Look{true, false, true}));
+    ASSERT_TRUE(UI::Click("Combat/Buttons/Defense"));
+    ASSERT_TRUE(engine().RunUntil([&] { return PopupTexts().size() == 3; }, 500));
 
     // The turn timer still runs.
     const float before = _engine->TurnTimeLeft();
@@ -161,7 +163,75 @@ TEST_F(CombatActionsTest, ARefusedActionShowsItsErrorAndTheTurnGoesOn) {
     EXPECT_NE(TimerManager::Instance()->GetTimerById(TimerType::Combat, TimerManager::COMBAT_TIMER_ID),
               nullptr);
     EXPECT_EQ(_engine->CurrentState(), State::ChallengerTurn);
+    EXPECT_EQ(Bodies(), (std::vector<std::string>{R"({"attack":"defense"})", R"({"attack":"first"})",
+                                                  R"({"attack":"defense"})"}));
+}
+
+TEST_F(CombatActionsTest, ADefenceThatWentThroughBlocksASecondOneInItsTurnOnly) {
+    StartLive("alice", {{"state", "Challenger_Choose_Attack"}});
+    OpenTurn();
+    ASSERT_TRUE(UI::Click("Combat/Buttons/Defense"));
+    ASSERT_TRUE(WaitForMatchRequests(1));
+    ASSERT_TRUE(engine().RunUntil([&] { return _events.events.back().starts_with("Animation("); }, 200));
+    // A refused attack after it gives the attacks back, not the defence.
+    _server.Script("POST", ATTACK, Reply(400, R"({"detail":"busy"})"));
+    ASSERT_TRUE(UI::Click("Combat/Buttons/AttackOne"));
+    ASSERT_TRUE(engine().RunUntil([&] { return !PopupTexts().empty(); }, 500));
+    EXPECT_TRUE(Enabled("AttackOne"));
+    EXPECT_FALSE(Enabled("Defense"));
+    EXPECT_FALSE(UI::Click("Combat/Buttons/Defense"));
     EXPECT_EQ(Bodies(), (std::vector<std::string>{R"({"attack":"defense"})", R"({"attack":"first"})"}));
+}
+
+TEST_F(CombatActionsTest, ALateDefenceRefusalAfterAnAttackWentOutGivesNothingBack) {
+    ScriptedReply late = Reply(400, R"({"detail":"no defence now"})");
+    late.delay = std::chrono::milliseconds(300);
+    _server.ScriptSequence("POST", ATTACK, {late, Reply(200, "{}")});
+    StartLive("alice", {{"state", "Challenger_Choose_Attack"}});
+    OpenTurn();
+    ASSERT_TRUE(UI::Click("Combat/Buttons/Defense"));
+    ASSERT_TRUE(WaitForMatchRequests(1));
+    ASSERT_TRUE(UI::Click("Combat/Buttons/AttackOne"));
+    ASSERT_TRUE(engine().RunUntil([&] { return !PopupTexts().empty(); }, 2000));
+    EXPECT_EQ(Bodies(), (std::vector<std::string>{R"({"attack":"defense"})", R"({"attack":"first"})"}));
+    // The turn's move is made: no second attack.
+    for (const char* button : {"AttackOne", "AttackTwo", "AttackSpecial", "Defense"}) {
+        EXPECT_FALSE(Enabled(button)) << button;
+    }
+}
+
+TEST_F(CombatActionsTest, AnErrorAfterTheTurnClosedLeavesTheButtonsOff) {
+    // The refusal comes late: by then the server has moved on and the attack is being shown.
+    ScriptedReply late = Reply(400, R"({"detail":"too late"})");
+    late.delay = std::chrono::milliseconds(300);
+    _server.Script("POST", ATTACK, late);
+    StartLive("alice", {{"state", "Challenger_Choose_Attack"}});
+    _animations->seconds = 100;
+    OpenTurn();
+    ASSERT_TRUE(UI::Click("Combat/Buttons/AttackTwo"));
+    ASSERT_TRUE(WaitForMatchRequests(1));
+    Push({{"state", "Challenger_Attack"}, {"attack_move", "second"}, {"health_opponent", 80}});
+    ASSERT_EQ(_engine->CurrentState(), State::ActionAnimation);
+    ASSERT_TRUE(engine().RunUntil([&] { return !PopupTexts().empty(); }, 2000));
+    for (const char* button : {"AttackOne", "AttackTwo", "AttackSpecial", "Defense"}) {
+        SCOPED_TRACE(button);
+        EXPECT_FALSE(Enabled(button));
+        EXPECT_TRUE(Shown(std::string("Combat/Buttons/") + button + "/Protector"));
+        EXPECT_FALSE(Shown(std::string("Combat/Buttons/") + button + "/Arrow"));
+    }
+}
+
+TEST_F(CombatActionsTest, AFailedNudgeShowsItsErrorOnceAndIsNotRetried) {
+    _server.Script("POST", "/matches/m1/fwd/", Reply(500, R"({"detail":"stalled"})"));
+    StartLive("alice", {{"state", "Ready"}});
+    ASSERT_TRUE(engine().RunUntil([&] { return !PopupTexts().empty(); }, 500));
+    ASSERT_EQ(PopupTexts().size(), 1u);
+    EXPECT_NE(PopupTexts()[0].find(R"({"detail":"stalled"})"), std::string::npos) << PopupTexts()[0];
+    const std::size_t sent = MatchRequests().size();
+    engine().RunFor(2.0);
+    EXPECT_EQ(PopupTexts().size(), 1u);
+    engine().RunFor(5.0);
+    EXPECT_EQ(MatchRequests().size(), sent);
 }
 
 TEST_F(CombatActionsTest, LiveTurnTimerPublishesTheSharedTimersReadings) {

@@ -303,6 +303,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {GET_RESULT},
                  {"BeginChallengerTurn", "OpponentDamage", "CombatLost"},
                  State::BattleLost},
+        Scenario{"ServerEndsWithOpponentWonAtTheRoundsEnd",
+                 "alice",
+                 {{"state", "Opponent_Choose_Attack"}},
+                 [](T& t) {
+                     t.ScriptResult(R"({"won":false})");
+                     t.Await("BeginOpponentTurn");
+                     t.PushState("Opponent_Attack", {{"attack_move", "first"}, {"health_challenger", 90}});
+                     t.Await("RoundEnd");
+                     // The server ends the match with health left while the round closes.
+                     t.PushState("Opponent_Won");
+                     t.Await("CombatLost");
+                 },
+                 {GET_RESULT},
+                 {"BeginOpponentTurn", "Animation(grunt,first,theirs,--)", "ChallengerDamage", "RoundEnd",
+                  "CombatLost"},
+                 State::BattleLost},
         Scenario{"ServerEndsWithChallengerWon",
                  "alice",
                  {{"state", "Opponent_Choose_Attack"}},

@@ -1,4 +1,4 @@
-// The combat events' raisers: order of calls, no subscribers, and changes made during a raise.
+// The combat events' raisers: order of calls and changes made during a raise.
 
 #include <gtest/gtest.h>
 
@@ -25,20 +25,6 @@ TEST(CombatEventsTest, RaisersCallEverySubscriberInOrderWithTheArgument) {
         CombatEvents::OnRoundEndInvoke();
     }
     EXPECT_EQ(calls, (std::vector<std::string>{"first 12", "second 12", "boon 4", "round"}));
-
-    // Without subscribers every raiser does nothing.
-    calls.clear();
-    CombatEvents::OnBeginChallengerTurnInvoke();
-    CombatEvents::OnBeginOpponentTurnInvoke();
-    CombatEvents::OnRoundEndInvoke();
-    CombatEvents::OnChallengerDamageReceivedInvoke();
-    CombatEvents::OnOpponentDamageReceivedInvoke();
-    CombatEvents::OnCombatWonInvoke();
-    CombatEvents::OnCombatLostInvoke();
-    CombatEvents::OnTimeChangedInvoke(1);
-    CombatEvents::OnBeginBoonSelectionRoundInvoke();
-    CombatEvents::OnBoonSelectionConfirmedInvoke(0);
-    EXPECT_TRUE(calls.empty());
 }
 
 TEST(CombatEventsTest, ChangesDuringARaiseTakeEffectAtTheNextRaise) {

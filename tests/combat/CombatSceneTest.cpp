@@ -145,6 +145,22 @@ TEST_F(CombatSceneFixture, EveryCallerLeavesTheTutorialSceneThroughItsOneExit) {
     EXPECT_FALSE(Loaded(COMBAT_SCENE));
 }
 
+// The tutorial match is the client's own: there is no server match to give up, and leaving the
+// scene by an error ends it, so the next live scene reads the live record (and may surrender).
+TEST_F(CombatSceneFixture, TheTutorialSceneOffersNoSurrenderAndLeavingItEndsTheTutorialMatch) {
+    SignInAs(CHALLENGER, "p1");
+    GiveFirstAlien();
+    Enter(true);
+    ASSERT_TRUE(TutorialManager::Instance()->IsTutorialEnabled);
+    EXPECT_FALSE(ShownOnScreen("SurrenderButton"));
+    EXPECT_FALSE(UI::Click(std::string(SCREEN) + "SurrenderButton"));
+    UI::FindObject(CombatScenes::MAIN_OBJECT).GetComponent<CombatEngine>()->OnError("engine");
+    engine().RunFor(2.1);
+    ASSERT_TRUE(BackInTheMenu(TUTORIAL_SCENE));
+    EXPECT_FALSE(TutorialManager::Instance()->IsTutorialEnabled);
+    EXPECT_TRUE(MatchRequests().empty());
+}
+
 Route Make(std::string name, const std::function<void(Route&)>& set) {
     Route route;
     route.name = std::move(name);
@@ -191,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                            [](Route& r) {
                                r.tutorial = true;
                                r.hasAlien = false;
-                               r.error = TutorialManager::ERROR_NO_ALIEN;
+                               r.error = CombatSceneManager::TUTORIAL_UNAVAILABLE;
                            }),
                       Make("FailedResultFetch",
                            [](Route& r) {

@@ -12,6 +12,8 @@
 
 #include "combat/CombatEvents.h"
 #include "combat/CombatVisualsController.h"
+#include "combat/ConfirmSurrender.h"
+#include "combat/PlayerDetail.h"
 #include "core/assets/AttackTypeIconStorage.h"
 #include "core/records/OwnedAlien.h"
 #include "engine/ui/AudioLog.h"
@@ -74,6 +76,15 @@ protected:
     }
     static engine::GameObject* DamageNumber(const std::string& panel) {
         return UI::TryFindObject(SCREEN + panel + "/Damage/FloatingText");
+    }
+    template <class T>
+    static int Popups() {
+        auto* spawn = UI::TryFindObject("Canvas/Spawn");
+        int count = 0;
+        for (int i = 0; spawn && i < spawn->childCount(); ++i) {
+            if (!spawn->GetChild(i).IsDestroyRequested() && spawn->GetChild(i).GetComponent<T>()) ++count;
+        }
+        return count;
     }
     static const engine::SpriteRenderer& Renderer(const char* name) {
         return UI::Find<engine::SpriteRenderer>(std::string(CombatScenes::MAIN_OBJECT) + "/" + name);
@@ -194,21 +205,81 @@ TEST_F(CombatVisualsTest, PlayerTwoSeesItsOwnSideAndWaitsOnTheChallengersTurn) {
 
 TEST_F(CombatVisualsTest, TheHudButtonsOpenTheSurrenderConfirmationAndTheAlienDetails) {
     _server.Script("POST", "/matches/m1/surrender/", Reply(200, "{}"));
-    Play(CHALLENGER);
+    Follow(CHALLENGER);
+    Live()->AlienChallengerData = Alien("Yomamma", "Mama");
+    Live()->AlienOpponentData = Alien("Grunt", "Grunt");
+    Live()->AlienOpponentData->FirstAttackDamage = 23;
+    Live()->AlienOpponentData->DefenseDamageReduction = 50;
+    Live()->AlienOpponentData->ResistancePoison = 20;
+    Enter();
+    // A second press while the detail is open opens no second one.
     ASSERT_TRUE(UI::Click(std::string(SCREEN) + "EnemyInfoPanel/DetailButton"));
+    ASSERT_TRUE(UI::Click(std::string(SCREEN) + "EnemyInfoPanel/DetailButton"));
+    ASSERT_TRUE(UI::Click(std::string(SCREEN) + "MyInfoPanel/DetailButton"));
+    EXPECT_EQ(Popups<PlayerDetail>(), 1);
     EXPECT_EQ(UI::ReadText("Canvas/Spawn/PlayerDetail/Header"), "OPPONENT");
     EXPECT_EQ(UI::ReadText("Canvas/Spawn/PlayerDetail/AlienName"), "GRUNT");
+    // The alien's stats.
+    EXPECT_EQ(UI::ReadText("Canvas/Spawn/PlayerDetail/Stats/AttackOneDamage"), "23");
+    EXPECT_EQ(UI::ReadText("Canvas/Spawn/PlayerDetail/Stats/Defense"), "50%");
+    EXPECT_EQ(UI::ReadText("Canvas/Spawn/PlayerDetail/Stats/Resistance0/Amount"), "20%");
+    EXPECT_FALSE(Shown("Canvas/Spawn/PlayerDetail/Stats/Resistance1"));
     ASSERT_TRUE(UI::Click("Canvas/Spawn/PlayerDetail/CloseButton"));
-    engine().RunFrame();
+    // Closing: the next press opens it at once, in the same frame.
     ASSERT_TRUE(UI::Click(std::string(SCREEN) + "MyInfoPanel/DetailButton"));
+    engine().RunFrame();
+    EXPECT_EQ(Popups<PlayerDetail>(), 1);
     EXPECT_EQ(UI::ReadText("Canvas/Spawn/PlayerDetail/Header"), "MY ALIEN");
     ASSERT_TRUE(UI::Click("Canvas/Spawn/PlayerDetail/CloseButton"));
     engine().RunFrame();
 
+    // One confirmation at a time, so one surrender request.
     ASSERT_TRUE(UI::Click(std::string(SCREEN) + "SurrenderButton"));
+    ASSERT_TRUE(UI::Click(std::string(SCREEN) + "SurrenderButton"));
+    EXPECT_EQ(Popups<ConfirmSurrender>(), 1);
     ASSERT_TRUE(UI::Click("Canvas/Spawn/ConfirmSurrender/ConfirmButton"));
     ASSERT_TRUE(WaitForMatchRequests(1));
+    EXPECT_FALSE(MoreMatchRequestsThan(1));
     EXPECT_EQ(MatchRequests(), std::vector<std::string>{"POST /matches/m1/surrender/"});
+}
+
+TEST_F(CombatVisualsTest, AFailedResultFetchAtTheEndShowsTheErrorAndReturnsToTheMenu) {
+    _server.Script("GET", RESULT, Reply(500, R"({"detail":"down"})"));
+    Play(CHALLENGER);
+    Await("BeginChallengerTurn");
+    Press("AttackOne");
+    ASSERT_TRUE(WaitForMatchRequests(1));
+    Push({{"state", "Challenger_Won"}, {"attack_move", "first"}, {"health_opponent", 0}});
+    ASSERT_TRUE(engine().RunUntil([] { return !PopupTexts().empty(); }, 3000));
+    EXPECT_EQ(PopupTexts(),
+              std::vector<std::string>{"[CombatService] GetMatchResult: Request failed with HTTP status 500"});
+    EXPECT_EQ(ResultPopups(), 0);
+    EXPECT_FALSE(std::count(_events.events.begin(), _events.events.end(), "CombatWon"));
+    engine().RunFor(1.5);
+    EXPECT_TRUE(Loaded(COMBAT_SCENE)) << "the error shows for 2 s first";
+    engine().RunFor(0.6);
+    EXPECT_TRUE(BackInTheMenu());
+}
+
+TEST_F(CombatVisualsTest, TheIdleWarningFollowsTheRecordsOwnFlag) {
+    // Player two's own flag is the opponent's; the challenger's flag is not its own.
+    Play(OPPONENT, {{"state", "Opponent_Choose_Attack"}, {"afk_challenger", true}});
+    Await("BeginOpponentTurn");
+    EXPECT_FALSE(ShownOnScreen("AFKWarning"));
+    Push({{"state", "Opponent_Attack"}, {"attack_move", "first"}, {"health_challenger", 90}});
+    Await("RoundEnd");
+    Push({{"state", "Challenger_Choose_Attack"}, {"afk_opponent", true}});
+    Await("BeginChallengerTurn");
+    EXPECT_FALSE(ShownOnScreen("AFKWarning")) << "only at the start of the own turn";
+    Push({{"state", "Challenger_Attack"}, {"attack_move", "first"}, {"health_opponent", 90}});
+    Await("OpponentDamage");
+    Push({{"state", "Opponent_Choose_Attack"}});
+    AwaitCount("BeginOpponentTurn", 2);
+    EXPECT_TRUE(ShownOnScreen("AFKWarning"));
+    // The turn's end hides it.
+    Push({{"state", "Opponent_Attack"}, {"attack_move", "first"}, {"health_challenger", 80}});
+    AwaitCount("RoundEnd", 2);
+    EXPECT_FALSE(ShownOnScreen("AFKWarning"));
 }
 
 TEST_F(CombatVisualsTest, ARecordWithoutTheOpponentsNameIsOverAlready) {
@@ -240,6 +311,8 @@ TEST_F(CombatVisualsTest, TheBoonRoundTakesTheBottomAndGivesItBackOnTheNextAttac
     Json boons = Json::array({{{"type", "DAMAGE"}, {"uid", "b1"}, {"title", "Attack +2"}},
                               {{"type", "HEAL"}, {"uid", "b2"}, {"title", "Heals 28%"}}});
     Play(CHALLENGER, {{"state", "Opponent_Choose_Attack"}});
+    Live()->AlienChallengerData->DefenseDamageReduction = 40;
+    Live()->AlienOpponentData->FirstAttackDamage = 23;
     Await("BeginOpponentTurn");
     Push({{"state", "Opponent_Attack"}, {"attack_move", "first"}, {"health_challenger", 90}});
     Await("RoundEnd");
@@ -254,6 +327,9 @@ TEST_F(CombatVisualsTest, TheBoonRoundTakesTheBottomAndGivesItBackOnTheNextAttac
     EXPECT_EQ(UI::ReadText(panel + "Slot1/Title"), "Heals 28%");
     EXPECT_EQ(UI::Find<engine::Text>(panel + "Slot2/Title").text(), "") << "fewer boons than slots: empty";
     EXPECT_EQ(UI::ReadText(panel + "MyPanel/Health"), "90");
+    // Both aliens' stats beside the choice.
+    EXPECT_EQ(UI::ReadText(panel + "MyStats/Defense"), "40%");
+    EXPECT_EQ(UI::ReadText(panel + "EnemyStats/AttackOneDamage"), "23");
     // The boon timer counts down on the panel.
     const std::string first = UI::ReadText(panel + "Time");
     engine().RunFor(2.1);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,45 @@ TEST_F(HudWidgetsTest, TheSurrenderConfirmationSendsTheSurrenderAndStaysOpenOnAF
         [&] { return UI::TryFindObject("Canvas/Spawn/ConfirmSurrender") == nullptr; }, 500));
     EXPECT_EQ(MatchRequests(),
               (std::vector<std::string>{"POST /matches/m1/surrender/", "POST /matches/m1/surrender/"}));
+}
+
+TEST_F(HudWidgetsTest, TheSurrenderConfirmationSendsNothingWithoutALiveMatchOfItsOwn) {
+    StartLive(CHALLENGER, {{"state", "Challenger_Choose_Attack"}});
+    _server.Script("POST", "/matches/m0/surrender/", Reply(200, "{}"));
+    _server.Script("POST", "/matches/m1/surrender/", Reply(200, "{}"));
+    const std::string popup = "Canvas/Spawn/ConfirmSurrender/";
+    struct Row {
+        const char* name;
+        std::string cachedId;
+        bool tutorial;
+    };
+    const Row rows[] = {
+        {"no match id", "", false},
+        {"an earlier match's id", "m0", false},
+        {"the tutorial match", MATCH_ID, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Storage().CachedAPIData->MatchUid = row.cachedId;
+        TutorialManager::Instance()->IsTutorialEnabled = row.tutorial;
+        engine::Templates::Instantiate(ConfirmSurrender::TEMPLATE_NAME, &UI::FindObject("Canvas/Spawn"));
+        engine().RunFrame();
+        ASSERT_TRUE(UI::Click(popup + "ConfirmButton"));
+        ASSERT_TRUE(engine().RunUntil([&] { return !PopupTexts().empty(); }, 100));
+        EXPECT_EQ(PopupTexts(), std::vector<std::string>{ConfirmSurrender::NO_MATCH});
+        EXPECT_FALSE(MoreMatchRequestsThan(0));
+        // Still open and usable: the player cancels.
+        EXPECT_TRUE(UI::Find<engine::Button>(popup + "CancelButton").interactable());
+        ASSERT_TRUE(UI::Click(popup + "CancelButton"));
+        engine().RunFrame();
+        EXPECT_EQ(UI::TryFindObject("Canvas/Spawn/ConfirmSurrender"), nullptr);
+        for (const auto& error : UI::FindObject("Canvas/Spawn").GetComponentsInChildren<ErrorPopup>())
+            engine::Object::DestroyImmediate(&error->gameObject());
+    }
+    TutorialManager::Instance()->IsTutorialEnabled = false;
+    const auto requests = _server.Requests();
+    EXPECT_TRUE(std::none_of(requests.begin(), requests.end(),
+                             [](const auto& request) { return request.path.ends_with("/surrender/"); }));
 }
 
 TEST_F(HudWidgetsTest, TheDetailPopupShowsEitherAlienWithItsSidesBoons) {

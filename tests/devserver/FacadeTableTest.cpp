@@ -190,7 +190,8 @@ TEST_F(FacadeTableTest, EveryOperationSignedInGetsAReplyTheClientReads) {
         {"PurchaseBoostEggHatchTimeWithCoins",
          [&](OnError e) {
              return Ends(
-                 APIManager::PurchaseBoostEggHatchTimeWithCoins("egg_boost_time", egg, 2, nullptr, e));
+                 // Every minute of the hour left, so that the claim below finds it hatched.
+                 APIManager::PurchaseBoostEggHatchTimeWithCoins("egg_boost_time", egg, 60, nullptr, e));
          }},
         {"ClaimHatchedEgg", [&](OnError e) { return NonNull(APIManager::ClaimHatchedEgg(egg, nullptr, e)); }},
         {"CreateShopItemInvestment",

@@ -2,6 +2,7 @@
 // hatching with shortened durations, slots, rewards that are reported until acknowledged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -58,15 +59,72 @@ TEST_F(InventoryTest, ALostMatchLeavesTheAlienHealingUntilARevivePaysItOff) {
     EXPECT_GT(alien.value("healty_timeout", 0), 0);
     EXPECT_EQ(caller.Call("POST", "/matches/", {{"value", "d"}}).status, 400)
         << "no healthy alien to fight with";
+    // 600 s of healing at 20 coins a minute: the price offers the ten minutes left for 200.
+    const std::string path =
+        "/transactions/price/alien-revive/" + alien["alien_uid"].get<std::string>() + "/";
+    Json price = caller.Call("GET", path).body;
+    EXPECT_EQ(price["minutes"], 10);
+    EXPECT_EQ(price["mobile_unit_amount"], 20.0);
+    EXPECT_EQ(price["mobile_price"], 200.0);
     const int coins = Coins();
-    // 600 s of healing; ten minutes a unit at 20 coins.
     ASSERT_EQ(caller
                   .Call("POST", "/transactions/coins/",
-                        {{"tx_type", "alien_revive"}, {"alien", alien["alien_uid"]}, {"multiplier", 1}})
+                        {{"tx_type", "alien_revive"},
+                         {"alien", alien["alien_uid"]},
+                         {"multiplier", price["minutes"]}})
                   .status,
               200);
-    EXPECT_EQ(Coins(), coins - 20);
+    EXPECT_EQ(Coins(), coins - 200) << "the price's coins, no more";
     EXPECT_EQ(Alien()["is_healthy"], "true");
+    EXPECT_EQ(caller.Call("GET", path).body["minutes"], 0);
+}
+
+// The rule of the time and chance prices: a payment of n units costs n x the unit's coins, and
+// units past the end of the wait (or past 100 %) are neither charged nor given.
+TEST_F(InventoryTest, TimeAndChanceBoostsChargeThePricesUnitsAndNoUnitThatDoesNothing) {
+    caller.Call("POST", "/control/durations", {{"incubation_seconds", 3600}});
+    const std::string egg = caller.Call("GET", "/matches/eggs/").body["eggs_available"][0]["uid"];
+    ASSERT_EQ(caller.Call("PATCH", "/matches/eggs/" + egg + "/", {{"uid", egg}}).status, 200);
+    auto pay = [&](const std::string& type, int multiplier) {
+        return caller
+            .Call("POST", "/transactions/coins/",
+                  {{"tx_type", type}, {"egg", egg}, {"multiplier", multiplier}})
+            .status;
+    };
+
+    // The chance: one step's coins, and the steps still short of 100 %.
+    const int chance = caller.Call("GET", "/matches/eggs/").body["eggs_progress"][0]["hatching_chance"];
+    Json step = caller.Call("GET", "/transactions/price/egg-chance/" + egg + "/").body;
+    EXPECT_EQ(step["mobile_price"], 10.0);
+    EXPECT_EQ(step["max_steps"], (100 - chance + 9) / 10);
+    int coins = Coins();
+    ASSERT_EQ(pay("egg_boost_chance_common", 1), 200);
+    EXPECT_EQ(Coins(), coins - 10);
+    EXPECT_EQ(caller.Call("GET", "/matches/eggs/").body["eggs_progress"][0]["hatching_chance"],
+              std::min(100, chance + 10));
+    if (chance + 10 < 100) {
+        coins = Coins();
+        const int left = (100 - chance - 10 + 9) / 10;
+        ASSERT_EQ(pay("egg_boost_chance_common", 50), 200);
+        EXPECT_EQ(Coins(), coins - 10 * left) << "only the steps up to 100 %";
+        EXPECT_EQ(caller.Call("GET", "/matches/eggs/").body["eggs_progress"][0]["hatching_chance"], 100);
+    }
+    EXPECT_EQ(pay("egg_boost_chance_common", 1), 400) << "a full chance sells nothing";
+
+    // The time: a part paid shortens the wait by its minutes; the rest is charged at most once.
+    Json time = caller.Call("GET", "/transactions/price/egg/" + egg + "/").body;
+    EXPECT_EQ(time["minutes"], 60);
+    EXPECT_EQ(time["mobile_unit_amount"], 5.0);
+    EXPECT_EQ(time["mobile_price"], 300.0);
+    coins = Coins();
+    ASSERT_EQ(pay("egg_boost_time", 20), 200);
+    EXPECT_EQ(Coins(), coins - 100);
+    EXPECT_EQ(caller.Call("GET", "/transactions/price/egg/" + egg + "/").body["minutes"], 40);
+    coins = Coins();
+    ASSERT_EQ(pay("egg_boost_time", 1000), 200);
+    EXPECT_EQ(Coins(), coins - 200) << "forty minutes were left";
+    EXPECT_EQ(caller.Call("GET", "/matches/eggs/").body["eggs_progress"][0]["hatched_at_seconds"], "0");
+    EXPECT_EQ(caller.Call("PATCH", "/matches/eggs/" + egg + "/result/").status, 200) << "hatched";
 }
 
 TEST_F(InventoryTest, IncubationFollowsTheShortenedDurationAndAClaimHatchesTheEggOnce) {

@@ -205,7 +205,8 @@ TEST_F(HealingTest, TheTimerBarAndCaptionFollowTheHeal) {
     OpenHealing();
     EXPECT_EQ(UI::ReadText(HEALING + "/HealingText"), "YOMAMMA IS HEALING");
     EXPECT_EQ(UI::ReadText(HEALING + "/TimeLeft"), "12m 30s");
-    EXPECT_EQ(Raw(HEALING + "/BuyButton/Label"), "REVIVE FOR <br> <color=#7C26B2FF>12.5m = 25 </color>");
+    // What the revive pays: the reply's 12 whole minutes at 3 a minute (not its own total of 25).
+    EXPECT_EQ(Raw(HEALING + "/BuyButton/Label"), "REVIVE FOR <br> <color=#7C26B2FF>12m = 36 </color>");
     EXPECT_NEAR(Fill(), 0.25f, 0.01f);
     EXPECT_FALSE(Interactable(HEALING + "/DecreaseTimeButton")) << "step 1";
     EXPECT_TRUE(Interactable(HEALING + "/IncreaseTimeButton"));
@@ -234,10 +235,20 @@ TEST_F(HealingTest, ReviveStepsStopAtOneAndTwentySix) {
 TEST_F(HealingTest, ARevivePaysWithCoinsAndTheDetailPopupTakesOver) {
     server.Script("POST", "/transactions/coins/", Reply(200, "{}"));
     OpenHealing();
+    bool paid = false;
+    engine::Subscription succeeded(TransactionEvents::OnTransactionSucceeded,
+                                   [&](GlobalConstants::TransactionType) { paid = true; });
     ASSERT_TRUE(UI::Click(HEALING + "/BuyButton"));
     EXPECT_FALSE(Interactable(HEALING + "/BuyButton"));
     EXPECT_FALSE(UI::Click(HEALING + "/BuyButton"));
+    // Paid, while the heal timer has still to report its end: nothing more can be paid.
+    ASSERT_TRUE(Until([&] { return paid; }));
+    engine().RunFrames(2);
+    ASSERT_TRUE(UI::TryFindObject(HEALING));
+    EXPECT_FALSE(Interactable(HEALING + "/BuyButton"));
+    EXPECT_FALSE(UI::Click(HEALING + "/BuyButton"));
     ASSERT_TRUE(Until([] { return !UI::TryFindObject(HEALING); })) << UI::Dump();
+    EXPECT_EQ(RequestsTo("POST", "/transactions/coins/").size(), 1u);
     ASSERT_EQ(platform->payments.size(), 1u);
     EXPECT_FLOAT_EQ(platform->payments[0].price, 3.0f);
     EXPECT_EQ(platform->payments[0].multiplier, 12);

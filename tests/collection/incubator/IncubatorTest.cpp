@@ -241,9 +241,50 @@ TEST_F(IncubatorTest, ARefusedClaimLeavesTheTile) {
     EXPECT_EQ(State(0), IncubatorSlotType::HatchingDone);
 }
 
+// A claim on its way keeps its tile off: a second tap sends no second claim and opens no
+// second result popup; a refused claim gives the tile back.
+TEST_F(IncubatorTest, OneClaimAtATimePerEgg) {
+    ScriptedReply slow = Reply(400, R"({"detail":"not yet"})");
+    slow.delay = std::chrono::milliseconds(150);
+    server.ScriptSequence("PATCH", "/matches/eggs/e-1/result/",
+                          {slow, Reply(200, EggJson("e-1", "0", 70, 10, "true", "Yomamma", "true"))});
+    SetEggs(EggsJson({}, {EggJson("e-1", "0")}, 2, 0));
+    OpenMyAliens();
+    ASSERT_TRUE(UI::Click(Tile(0)));
+    EXPECT_FALSE(Interactable(Tile(0)));
+    UI::Find<IncubatorSlot>(Tile(0)).OnEggClaim.Invoke(*UI::Find<IncubatorSlot>(Tile(0)).SlotEgg());
+    ASSERT_TRUE(Until([] { return !ErrorTexts().empty(); }));
+    engine().RunFrames(3);
+    EXPECT_EQ(RequestsTo("PATCH", "/matches/eggs/e-1/result/").size(), 1u);
+    EXPECT_EQ(ErrorTexts().size(), 1u);
+    EXPECT_TRUE(Interactable(Tile(0))) << "refused: the tile can be tapped again";
+
+    ASSERT_TRUE(UI::Click(Tile(0)));
+    UI::Click(Tile(0));
+    ASSERT_TRUE(Until([] { return Shown(HATCHED); })) << UI::Dump();
+    engine().RunFrames(5);
+    EXPECT_EQ(RequestsTo("PATCH", "/matches/eggs/e-1/result/").size(), 2u);
+    int popups = 0;
+    engine::GameObject& screen = UI::FindObject(SCREEN);
+    for (int i = 0; i < screen.childCount(); ++i) popups += screen.GetChild(i).name() == "EggHatchedPopup";
+    EXPECT_EQ(popups, 1);
+}
+
+TEST_F(IncubatorTest, ATileLeftByItsEggShowsNoCountdown) {
+    SetEggs(EggsJson({}, {EggJson("e-1", "100")}, 2, 0));
+    OpenMyAliens();
+    EXPECT_EQ(UI::ReadText(Tile(0) + "/TimerText"), "1m 40s");
+    SetEggs(EggsJson({}, {}, 2, 0));
+    engine().RunFor(2.0);
+    EXPECT_EQ(State(0), IncubatorSlotType::Unlocked);
+    EXPECT_EQ(UI::ReadText(Tile(0) + "/TimerText"), "");
+    EXPECT_EQ(UI::ReadText(Tile(0) + "/SlotText"), "START");
+}
+
 class BoostTest : public IncubatorTest {
 protected:
-    BoostTest() {
+    BoostTest() { SetUpPrices(); }
+    void SetUpPrices() {
         server.Script(
             "GET", "/transactions/price/egg/e-1/",
             Reply(
@@ -251,6 +292,13 @@ protected:
                 R"({"price":1.0,"mobile_price":2.0,"minutes":42.7,"unit_amount":1.0,"mobile_unit_amount":2.0})"));
         server.Script("GET", "/transactions/price/egg-chance/e-1/",
                       Reply(200, R"({"price":3.0,"mobile_price":5.0,"max_steps":3})"));
+    }
+    // Closes the error popups read so far.
+    static void ClearErrors() {
+        engine::GameObject& spawn = UI::FindObject(SPAWN);
+        for (int i = 0; i < spawn.childCount(); ++i) {
+            if (spawn.GetChild(i).GetComponent<ErrorPopup>()) engine::Object::Destroy(&spawn.GetChild(i));
+        }
     }
     void OpenBoost(int chance, const std::string& seconds = "2550", const std::string& name = "Yomamma") {
         SetEggs(EggsJson({}, {EggJson("e-1", seconds, chance, 10, "true", name)}, 2, 0));
@@ -266,8 +314,8 @@ TEST_F(BoostTest, TheCaptionsAndStepsFollowTheChanceAndTheTimeLeft) {
     OpenBoost(70);
     EXPECT_EQ(UI::ReadText(BOOST + "/IncubatingText"), "YOMAMMA EGG INCUBATING");
     EXPECT_EQ(UI::ReadText(BOOST + "/HatchChanceText"), "CHANCE OF HATCH: 70%");
-    // 42 min 30 s left at 2 a minute: 84; the reply's minutes as they came.
-    EXPECT_EQ(Raw(BOOST + "/TimeBoostText"), "BOOST TIME <br> <color=#7E27B3>42.7m = 84 GLIMB-X</color>");
+    // What the boost pays: the reply's 42 whole minutes at 2 a minute.
+    EXPECT_EQ(Raw(BOOST + "/TimeBoostText"), "BOOST TIME <br> <color=#7E27B3>42m = 84 GLIMB-X</color>");
     EXPECT_EQ(Raw(BOOST + "/ChanceBoostText"), "BOOST CHANCE <br> <color=#7E27B3>80% = 5 GLIMB-X</color>");
     EXPECT_FALSE(Interactable(BOOST + "/DecreaseChanceButton"));
     EXPECT_TRUE(Interactable(BOOST + "/IncreaseChanceButton"));
@@ -291,9 +339,86 @@ TEST_F(BoostTest, TheCaptionsAndStepsFollowTheChanceAndTheTimeLeft) {
     EXPECT_TRUE(Until([] { return !Interactable(BOOST + "/IncreaseTimeButton"); }));
     EXPECT_TRUE(Interactable(BOOST + "/DecreaseTimeButton"));
 
-    // The time caption follows the minutes left.
-    engine().RunFor(31.0);
-    EXPECT_EQ(Raw(BOOST + "/TimeBoostText"), "BOOST TIME <br> <color=#7E27B3>42.7m = 82 GLIMB-X</color>");
+    // A new reply is a new caption: the one a payment now pays.
+    server.Script("GET", "/transactions/price/egg/e-1/",
+                  Reply(200, R"({"mobile_price":20.0,"minutes":10.0,"mobile_unit_amount":2.0})"));
+    ASSERT_TRUE(UI::Click(BOOST + "/DecreaseTimeButton"));
+    ASSERT_TRUE(Until([] {
+        return Raw(BOOST + "/TimeBoostText").find("10m = 20 GLIMB-X") != std::string::npos;
+    })) << Raw(BOOST + "/TimeBoostText");
+}
+
+// Before the prices are in nothing steps or pays: a chance step of 0 would send a multiplier of 0.
+TEST_F(BoostTest, TheStepsAndPurchasesWaitForThePrices) {
+    ScriptedReply slow = Reply(200, R"({"price":3.0,"mobile_price":5.0,"max_steps":3})");
+    slow.delay = std::chrono::milliseconds(200);
+    server.Script("GET", "/transactions/price/egg-chance/e-1/", slow);
+    server.Script("POST", "/transactions/coins/", Reply(200, "{}"));
+    server.Script("GET", "/matches/eggs/", Reply(200, EggsJson({}, {EggJson("e-1", "2550", 80)}, 2, 0)));
+    SetEggs(EggsJson({}, {EggJson("e-1", "2550", 70)}, 2, 0));
+    OpenMyAliens();
+    ASSERT_TRUE(UI::Click(Tile(0)));
+    ASSERT_TRUE(Until([] { return Shown(BOOST); }));
+    auto& popup = UI::Find<HatchBoostPopup>(BOOST);
+    for (const char* button : {"DecreaseChanceButton", "IncreaseChanceButton", "BuyChanceButton",
+                               "IncreaseTimeButton", "DecreaseTimeButton", "BuyTimeButton"}) {
+        EXPECT_FALSE(Interactable(BOOST + "/" + button)) << button;
+    }
+    popup.DecreaseChance();
+    popup.BoostChance();
+    EXPECT_EQ(popup.ChanceStep(), 1);
+    ASSERT_TRUE(Until([] { return Interactable(BOOST + "/BuyChanceButton"); })) << UI::Dump();
+    EXPECT_TRUE(platform->payments.empty());
+
+    // Once priced, the step never goes below 1.
+    EXPECT_FALSE(Interactable(BOOST + "/DecreaseChanceButton"));
+    popup.DecreaseChance();
+    EXPECT_EQ(popup.ChanceStep(), 1);
+    EXPECT_EQ(Raw(BOOST + "/ChanceBoostText"), "BOOST CHANCE <br> <color=#7E27B3>80% = 5 GLIMB-X</color>");
+    ASSERT_TRUE(UI::Click(BOOST + "/BuyChanceButton"));
+    ASSERT_TRUE(Until([&] { return !RequestsTo("POST", "/transactions/coins/").empty(); }));
+    EXPECT_EQ(RequestsTo("POST", "/transactions/coins/")[0].body,
+              R"({"tx_type":"egg_boost_chance_common","multiplier":1,"egg":"e-1"})");
+}
+
+// A price that cannot be had turns off what it would pay for, and says why.
+TEST_F(BoostTest, APriceErrorTurnsOffItsPurchase) {
+    struct Case {
+        std::string path;
+        std::vector<std::string> off, on;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"/transactions/price/egg/e-1/", {"BuyTimeButton"}, {"BuyChanceButton", "IncreaseChanceButton"}},
+             {"/transactions/price/egg-chance/e-1/",
+              {"BuyChanceButton", "IncreaseChanceButton", "DecreaseChanceButton"},
+              {"BuyTimeButton"}}}) {
+        SCOPED_TRACE(c.path);
+        BoostTest::SetUpPrices();
+        server.Script("GET", c.path, Reply(500, "down"));
+        SetEggs(EggsJson({}, {EggJson("e-1", "2550", 70)}, 2, 0));
+        OpenMyAliens();
+        ASSERT_TRUE(UI::Click(Tile(0)));
+        ASSERT_TRUE(Until([] { return Shown(BOOST) && !ErrorTexts().empty(); }));
+        ASSERT_TRUE(Until([] { return !UI::ReadText(BOOST + "/HatchChanceText").empty(); }));
+        for (const std::string& button : c.off) EXPECT_FALSE(Interactable(BOOST + "/" + button)) << button;
+        for (const std::string& button : c.on) EXPECT_TRUE(Interactable(BOOST + "/" + button)) << button;
+        UI::Find<HatchBoostPopup>(BOOST).Close();
+        controller->GetRegisteredScreen(T::MyAliens)->CloseScreen();
+        engine().RunFrames(3);
+        ClearErrors();
+    }
+    EXPECT_TRUE(platform->payments.empty());
+
+    // The slot popup: the error, and a buy that pays nothing.
+    server.Script("GET", "/transactions/price/incubator-slot/", Reply(500, "down"));
+    SetEggs(EggsJson({}, {}, 2, 0));
+    OpenMyAliens();
+    ASSERT_TRUE(UI::Click(Tile(3)));
+    ASSERT_TRUE(Until([] { return Shown(SLOT_POPUP) && !ErrorTexts().empty(); }));
+    UI::Click(SLOT_POPUP + "/BuyButton");
+    engine().RunFrames(3);
+    EXPECT_TRUE(platform->payments.empty());
+    EXPECT_TRUE(RequestsTo("POST", "/transactions/coins/").empty());
 }
 
 TEST_F(BoostTest, FullChanceAndUnknownSpeciesCannotBeBoosted) {
@@ -317,6 +442,9 @@ TEST_F(BoostTest, ATimeBoostPaysTheUnitPriceForWholeMinutesThenTheEggIsClaimed) 
     server.Script("PATCH", "/matches/eggs/e-1/result/",
                   Reply(200, EggJson("e-1", "0", 70, 10, "true", "Yomamma", "true")));
     OpenBoost(70);
+    bool paid = false;
+    engine::Subscription succeeded(TransactionEvents::OnTransactionSucceeded,
+                                   [&](GlobalConstants::TransactionType) { paid = true; });
     ASSERT_TRUE(UI::Click(BOOST + "/BuyTimeButton"));
     EXPECT_FALSE(Interactable(BOOST + "/BuyTimeButton")) << "off from the tap";
     EXPECT_FALSE(UI::Click(BOOST + "/BuyTimeButton"));
@@ -327,6 +455,11 @@ TEST_F(BoostTest, ATimeBoostPaysTheUnitPriceForWholeMinutesThenTheEggIsClaimed) 
     EXPECT_FLOAT_EQ(platform->payments[0].price, 2.0f);
     EXPECT_EQ(RequestsTo("POST", "/transactions/coins/")[0].body,
               R"({"tx_type":"egg_boost_time","multiplier":42,"egg":"e-1"})");
+    // Paid: until the timer reports its end the time is not offered again.
+    ASSERT_TRUE(Until([&] { return paid; }));
+    engine().RunFrames(2);
+    ASSERT_TRUE(UI::TryFindObject(BOOST));
+    EXPECT_FALSE(Interactable(BOOST + "/BuyTimeButton"));
     // The timer runs out, its end comes, the popup goes and the egg is claimed.
     ASSERT_TRUE(Until([] { return Shown(HATCHED); })) << UI::Dump();
     EXPECT_FALSE(UI::TryFindObject(BOOST));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "collection/leaderboard/BattleArenaLeaderboardScreen.h"
+#include "core/audio/AudioManager.h"
 #include "core/screens/ScreenManager.h"
 #include "engine/DeviceClock.h"
 #include "engine/RectTransform.h"
@@ -155,6 +156,35 @@ TEST_F(LeaderboardTest, ArenaBandsShowOnceBeforeTheRowsTheyReward) {
     EXPECT_NE(UI::ReadText(ARENA + "/EndsIn"), before) << "counts down every second";
 }
 
+TEST_F(LeaderboardTest, APlayersNameIsShownAsWrittenNotAsMarkup) {
+    server.Script(
+        "GET", GLOBAL_PATH,
+        Reply(200, R"({"rank":1,"score":5,"paginator":{"next":null,"current":1,"page_size":100,)"
+                   R"("results":[{"name":"<color=red>Bob</color><br><b>","points":5,"rank":"1"}]}})"));
+    OpenScreen<BaseScreen>(T::Leaderboard);
+    ASSERT_TRUE(Until([] { return List(BOARD).size() == 1; })) << UI::Dump();
+    const std::string shown = UI::ReadText(BOARD + "/Rows/LeaderboardPosition/PlayerName");
+    EXPECT_EQ(shown, "<\u200Bcolor=red>Bob<\u200B/color><\u200Bbr><\u200Bb>");
+}
+
+// A season a year long: its countdown moves every second, not every other one or never.
+TEST_F(LeaderboardTest, AYearLongSeasonCountsDownEverySecond) {
+    SetArenas(R"([{"uid":"ba-1","start_at":")" + Iso(std::chrono::hours(-1)) + R"(","end_at":")" +
+              Iso(std::chrono::hours(367 * 24 + 18)) + R"(","rewards":[]}])");
+    server.Script("GET", ARENA_PATH, Reply(200, Page({1}, "")));
+    OpenScreen<BaseScreen>(T::BattleArenaLeaderboard);
+    ASSERT_TRUE(Until([] { return List(ARENA).size() == 1; }));
+    std::vector<std::string> shown{UI::ReadText(ARENA + "/EndsIn")};
+    for (int i = 0; i < 4; ++i) {
+        engine().RunFor(1.0);
+        shown.push_back(UI::ReadText(ARENA + "/EndsIn"));
+    }
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_NE(shown[i], shown[i - 1]) << ::testing::PrintToString(shown);
+        EXPECT_TRUE(shown[i].starts_with("ENDS IN: 367d ")) << shown[i];
+    }
+}
+
 TEST_F(LeaderboardTest, AnEndedSeasonReloadsWithTheNextOneAndTheLastClosesToTheMenu) {
     SetArenas(R"([{"uid":"ba-1","start_at":")" + Iso(std::chrono::hours(-1)) + R"(","end_at":")" +
               Iso(std::chrono::seconds(2)) + R"(","rewards":[{"place_from":"1","xp":5}]}])");
@@ -228,6 +258,19 @@ TEST_F(ArenaRewardTest, TheRewardShowsWhatItGrantsAndIsAcknowledgedOnContinue) {
     EXPECT_FALSE(Interactable(REWARD + "/CloseButton"));
     ASSERT_TRUE(Until([] { return !UI::TryFindObject(REWARD); }));
     EXPECT_EQ(RequestsTo("PATCH", "/matches/battle-arenas/results/r-1/ack/").size(), 1u);
+}
+
+// The popup restarts a win sound that still plays and is silent otherwise.
+TEST_F(ArenaRewardTest, TheWinSoundPlaysAgainOnlyWhileItIsPlaying) {
+    AudioManager& audio = *AudioManager::Instance();
+    ShowReward(R"({"uid":"r-1","xp":40})");
+    EXPECT_EQ(audio.PlayCount(SoundType::SFXEndWin), 0);
+
+    audio.Play(SoundType::SFXEndWin);
+    ASSERT_TRUE(audio.IsPlaying(SoundType::SFXEndWin));
+    ScreenManager::Instance()->ShowBattleArenaRewardPopup(
+        Parse<BattleArenaRewards>(R"({"uid":"r-2","xp":5})"));
+    ASSERT_TRUE(Until([&] { return audio.PlayCount(SoundType::SFXEndWin) == 2; }));
 }
 
 TEST_F(ArenaRewardTest, AFailedAcknowledgementKeepsThePopupUsable) {

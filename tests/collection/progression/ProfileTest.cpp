@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/profile/MatchHistoryPanel.h"
 #include "collection/profile/ProfileScreen.h"
 #include "core/state/TimerEvents.h"
 #include "engine/RectTransform.h"
@@ -68,6 +69,48 @@ TEST_F(ProfileTest, TheUpperPartShowsThePlayerAndTheArenaTextsFollowTheSeason) {
     EXPECT_EQ(UI::Find<engine::Text>(PROFILE + "/Upper/BattleArenaPoints").color(), engine::Color::White());
     TimerEvents::OnBattleArenaTimerEndedInvoke("BattleArenaSeasonEnd");
     EXPECT_EQ(UI::ReadText(PROFILE + "/Upper/BattleArenaPosition"), "#POSITION");
+}
+
+// The player reads words on the tabs, not the objects' names.
+TEST_F(ProfileTest, TheTabsAreLabelledForThePlayer) {
+    Open();
+    struct Case {
+        std::string path, label;
+    };
+    for (const Case& c : std::vector<Case>{{PROFILE + "/Tabs/CollectiblesTab", "COLLECTIBLES"},
+                                           {PROFILE + "/Tabs/MatchHistoryTab", "MATCH HISTORY"},
+                                           {PROFILE + "/Tabs/ReferralsTab", "REFERRALS"},
+                                           {PROFILE + "/Tabs/FriendsTab", "FRIENDS"},
+                                           {COLLECTIBLES + "/SubTabs/TrophiesTab", "TROPHIES"},
+                                           {COLLECTIBLES + "/SubTabs/EmotesTab", "EMOTES"},
+                                           {COLLECTIBLES + "/SubTabs/BordersTab", "BORDERS"},
+                                           {COLLECTIBLES + "/SubTabs/ArenasTab", "ARENAS"},
+                                           {COLLECTIBLES + "/FullScreenButton", "FULL SCREEN"}}) {
+        EXPECT_EQ(UI::ReadText(c.path + "/Label"), c.label) << c.path;
+    }
+}
+
+// The match-history tab's day blocks and rows, as designers lay them out.
+TEST_F(ProfileTest, TheMatchHistoryPanelHoldsItsDayAndMatchTemplates) {
+    Open();
+    auto& panel = UI::Find<MatchHistoryPanel>(PROFILE + "/Panels/MatchHistory");
+    ASSERT_NE(panel.DayMatchHistorySpawnTransform(), nullptr);
+    engine::GameObject* day = engine::Templates::Instantiate(panel.DayMatchHistoryTemplate(),
+                                                             panel.DayMatchHistorySpawnTransform());
+    ASSERT_NE(day, nullptr);
+    auto* history = day->GetComponent<DayMatchHistory>();
+    ASSERT_NE(history, nullptr);
+    engine::GameObject* row =
+        engine::Templates::Instantiate(history->MatchTemplate(), history->MatchSpawnTransform());
+    ASSERT_NE(row, nullptr);
+    auto* field = row->GetComponent<MatchField>();
+    ASSERT_NE(field, nullptr);
+    for (const engine::Component* part : std::vector<const engine::Component*>{
+             field->YourName(), field->EnemyName(), field->YourAlienImage(), field->EnemyAlienImage(),
+             field->DateTime(), field->MatchResult()}) {
+        EXPECT_NE(part, nullptr);
+    }
+    EXPECT_EQ(panel.DayMatchHistorySpawnTransform()->childCount(), 1);
 }
 
 TEST_F(ProfileTest, TrophyTiersUnlockUpToThePlayersRarity) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/common/CollectionUi.h"
 #include "collection/referral/ReferralPopup.h"
 #include "collection/referral/UserRewardPopup.h"
 #include "core/bridge/HostPageBridge.h"
@@ -57,6 +58,27 @@ TEST_F(ReferralTest, AddressesShortenAndEscapingKeepsOnlyUnreservedCharacters) {
               "a-Z_0.9~%20%26%3D%3F%23%2F%25%3C%F0%9F%9A%80");
 }
 
+// The site from the settings, made an absolute secure address whatever form it is written in.
+TEST_F(ReferralTest, TheSharedSiteIsAnAbsoluteSecureAddress) {
+    struct Case {
+        std::string website, domain, expected;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"https://play.example.test/", "127.0.0.1", "https://play.example.test"},
+                           {"http://play.example.test", "", "https://play.example.test"},
+                           {"play.example.test", "", "https://play.example.test"},
+                           {"", "127.0.0.1", "https://127.0.0.1"},
+                           {"ftp://play.example.test", "", ""},
+                           {"", "", ""}}) {
+        auto settings = platform::json::Read<VXCSettings>(
+            R"({"_currentEnvironment":0,"EnvironmentDomains":[{"Key":0,"Value":")" + c.domain +
+            R"("}],"GameWebsiteUrl":")" + c.website + R"("})");
+        ASSERT_TRUE(settings.HasValue()) << settings.Error();
+        EXPECT_EQ(CollectionUi::WebsiteAddress(settings.Value()), c.expected)
+            << c.website << " / " << c.domain;
+    }
+}
+
 TEST_F(ReferralTest, ConnectingAsksAgainUntilThePageAnswersAndTheToggleGatesTheCode) {
     OpenReferral();
     EXPECT_EQ(Raw(REFERRAL + "/ConnectWalletSection/WalletText"), "<color=#FF3F3F>MISSING</color>");
@@ -82,6 +104,58 @@ TEST_F(ReferralTest, ConnectingAsksAgainUntilThePageAnswersAndTheToggleGatesTheC
     EXPECT_TRUE(Interactable(REFERRAL + "/ConnectWalletSection/ObtainButton"));
     ASSERT_TRUE(UI::Click(REFERRAL + "/ConnectWalletSection/RewardsToggle"));
     EXPECT_FALSE(Interactable(REFERRAL + "/ConnectWalletSection/ObtainButton"));
+}
+
+TEST_F(ReferralTest, ChangeAsksTheWalletAgainAndTheNewAddressIsShownAndUsed) {
+    const std::string other = "0xabcdefabcdefabcdefabcdefabcdefabcdef9999";
+    server.Script("PATCH", "/user/referrer-code/", Reply(200, R"({"referrer_code":"NEW1"})"));
+    OpenReferral();
+    ASSERT_TRUE(UI::Click(REFERRAL + "/ConnectWalletSection/ConnectButton"));
+    host->PaymentUserAddress(ADDRESS);
+    engine().RunFrames(2);
+    ASSERT_TRUE(UI::Click(REFERRAL + "/ConnectWalletSection/RewardsToggle"));
+    ASSERT_TRUE(Interactable(REFERRAL + "/ConnectWalletSection/ObtainButton"));
+
+    ASSERT_TRUE(UI::Click(REFERRAL + "/ConnectWalletSection/ConnectButton"));
+    EXPECT_EQ(Asked("RequestUserAddress"), 2) << "CHANGE asks the wallet";
+    EXPECT_EQ(UI::ReadText(REFERRAL + "/ConnectWalletSection/WalletText"), "CONNECTING...");
+    EXPECT_FALSE(Interactable(REFERRAL + "/ConnectWalletSection/ObtainButton"))
+        << "no code for the old wallet";
+    host->PaymentUserAddress(other);
+    engine().RunFrames(2);
+    EXPECT_EQ(UI::ReadText(REFERRAL + "/ConnectWalletSection/WalletText"), "0xabcd...ef9999");
+    EXPECT_EQ(platform->resets, 2);
+    ASSERT_TRUE(UI::Click(REFERRAL + "/ConnectWalletSection/ObtainButton"));
+    ASSERT_TRUE(Until([] { return Shown(REFERRAL + "/ReferralCodeSection"); }));
+    EXPECT_EQ(RequestsTo("PATCH", "/user/referrer-code/").back().body,
+              R"({"payput_wallet_addr":")" + other + R"("})");
+}
+
+// A phone's bridge answers no address: the wait ends as the web wallet's do.
+TEST_F(ReferralTest, AWalletThatNeverAnswersEndsTheWaitWithAMessage) {
+    OpenReferral();
+    ASSERT_TRUE(UI::Click(REFERRAL + "/ConnectWalletSection/ConnectButton"));
+    engine().RunFor(ReferralPopup::WALLET_ANSWER_TIMEOUT_SECONDS - 1.0);
+    EXPECT_EQ(UI::ReadText(REFERRAL + "/ConnectWalletSection/WalletText"), "CONNECTING...");
+    EXPECT_TRUE(ErrorTexts().empty());
+    engine().RunFor(1.5);
+    EXPECT_TRUE(HasError(ReferralPopup::ERROR_WALLET_NO_ANSWER)) << ::testing::PrintToString(ErrorTexts());
+    EXPECT_EQ(Raw(REFERRAL + "/ConnectWalletSection/WalletText"), "<color=#FF3F3F>MISSING</color>");
+    EXPECT_EQ(UI::ReadText(REFERRAL + "/ConnectWalletSection/ConnectButton"), "CONNECT");
+    EXPECT_TRUE(Interactable(REFERRAL + "/ConnectWalletSection/ConnectButton"));
+    const int asked = Asked("RequestUserAddress");
+    engine().RunFor(10.0);
+    EXPECT_EQ(Asked("RequestUserAddress"), asked) << "no more asking";
+
+    // A CHANGE that is not answered keeps the wallet connected before.
+    ASSERT_TRUE(UI::Click(REFERRAL + "/ConnectWalletSection/ConnectButton"));
+    host->PaymentUserAddress(ADDRESS);
+    engine().RunFrames(2);
+    ASSERT_TRUE(UI::Click(REFERRAL + "/ConnectWalletSection/ConnectButton"));
+    engine().RunFor(ReferralPopup::WALLET_ANSWER_TIMEOUT_SECONDS + 0.5);
+    EXPECT_EQ(UI::ReadText(REFERRAL + "/ConnectWalletSection/WalletText"), "0x1234...345678");
+    EXPECT_EQ(UI::ReadText(REFERRAL + "/ConnectWalletSection/ConnectButton"), "CHANGE");
+    EXPECT_EQ(ErrorTexts().size(), 2u);
 }
 
 TEST_F(ReferralTest, AHostileCodeIsShownCopiedAndSharedEscaped) {
@@ -114,6 +188,7 @@ TEST_F(ReferralTest, AHostileCodeIsShownCopiedAndSharedEscaped) {
     const std::string text =
         ReferralPopup::EscapeDataString(std::string(ReferralPopup::SOCIAL_MEDIA_SHARE_TEXT_PREFIX) + code +
                                         ReferralPopup::SOCIAL_MEDIA_SHARE_TEXT_SUFFIX);
+    ASSERT_EQ(ReferralPopup::WebsiteUrl(), "https://play.example.test") << "an absolute secure address";
     const std::string site = ReferralPopup::EscapeDataString(ReferralPopup::WebsiteUrl());
     struct Case {
         std::string button;

@@ -204,8 +204,8 @@ TEST_F(SettingsTest, TheRulesComeBackToSettingsAndTheTermsOpenInTheBrowser) {
     engine().RunFrames(2);
     ASSERT_TRUE(UI::Click(SETTINGS + "/TermsButton"));
     ASSERT_FALSE(engine::Application::OpenedURLs().empty());
-    EXPECT_EQ(engine::Application::OpenedURLs().back(), "/terms-and-conditions/")
-        << "the Test environment has no web domain";
+    EXPECT_EQ(engine::Application::OpenedURLs().back(), "https://play.example.test/terms-and-conditions/")
+        << "an absolute address on the game's web site, not the bare domain";
     ASSERT_TRUE(UI::Click(SETTINGS + "/GameRulesButton"));
     engine().RunFrames(2);
     EXPECT_FALSE(UI::TryFindObject(SETTINGS));

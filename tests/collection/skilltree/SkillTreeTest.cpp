@@ -160,7 +160,7 @@ TEST_F(SkillTreeTest, ABuyPostsOnceRefetchesTheAliensAndReloadsTheTree) {
     EXPECT_TRUE(ErrorTexts().empty());
 }
 
-TEST_F(SkillTreeTest, AFailedBuyShowsTheErrorAndTheTreeStopsListening) {
+TEST_F(SkillTreeTest, AFailedBuyShowsTheErrorAndGivesTheButtonsBack) {
     server.Script("GET", TREE_PATH,
                   Reply(200, Tree(5, {{Node(1, -1, false, 2, 10)}, {Node(4, -1, false, 1, 40)}})));
     server.Script("POST", "/matches/buy-enhance-boon/owned_alien/a-1",
@@ -169,10 +169,16 @@ TEST_F(SkillTreeTest, AFailedBuyShowsTheErrorAndTheTreeStopsListening) {
     ASSERT_TRUE(Drawn());
     ASSERT_TRUE(UI::Click(NodePath("LeftBranch", 1) + "/BuyButton"));
     ASSERT_TRUE(Until([] { return HasError("no points"); })) << ::testing::PrintToString(ErrorTexts());
+    engine().RunFrames(5);
 
-    UI::Click(NodePath("RightBranch", 4) + "/BuyButton");
-    engine().RunFrames(20);
-    EXPECT_EQ(RequestsTo("POST", "/matches/buy-enhance-boon/owned_alien/a-1").size(), 1u);
+    // Both nodes can be bought again, and a tap sends its purchase.
+    EXPECT_TRUE(Interactable(NodePath("LeftBranch", 1) + "/BuyButton"));
+    EXPECT_TRUE(Interactable(NodePath("RightBranch", 4) + "/BuyButton"));
+    ASSERT_TRUE(UI::Click(NodePath("RightBranch", 4) + "/BuyButton"));
+    ASSERT_TRUE(
+        Until([&] { return RequestsTo("POST", "/matches/buy-enhance-boon/owned_alien/a-1").size() == 2; }));
+    EXPECT_EQ(RequestsTo("POST", "/matches/buy-enhance-boon/owned_alien/a-1")[1].body,
+              R"({"enhance_boon_uid":"boon-4"})");
     EXPECT_TRUE(RequestsTo("GET", "/matches/aliens/").empty());
 }
 

@@ -262,6 +262,21 @@ TEST_F(TimersTest, ALongCountdownKeepsTheFractionOfEachStepAndEndsOnTime) {
     EXPECT_EQ(Now() - start, 3600s);
 }
 
+// An arena season a year away: a float of its seconds cannot take one second off.
+TEST_F(TimersTest, ACountdownOfMoreThanAYearTakesOffEverySecond) {
+    const TimePoint start = Now();
+    Timer* timer = manager->CreateTimer("BattleArenaSeasonEnd", start + 367 * 24h + 18h + 54min + 20s,
+                                        TimerType::BattleArena);
+    const std::int64_t first = timer->WholeSecondsLeft();
+    EXPECT_EQ(first, ((367 * 24 + 18) * 60 + 54) * 60 + 20);
+    for (int second = 1; second <= 5; ++second) {
+        engine().RunFor(1.0);
+        EXPECT_EQ(timer->WholeSecondsLeft(), first - second);
+    }
+    timer->UpdateTimeLeft(0.0f);
+    EXPECT_EQ(timer->WholeSecondsLeft(), 0);
+}
+
 TEST_F(TimersTest, AnExpiredTimerEndsAfterOnePointOneSecondsUnlessRestartedFirst) {
     int expiredEnds = 0;
     int restartedEnds = 0;

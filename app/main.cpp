@@ -257,6 +257,8 @@ int main(int argc, char** argv) {
         vxc::engine::Engine engine;
         vxc::SecureStorage::Set(std::make_unique<vxc::platform::credentials::FileCredentialStore>(
             dataDir / vxc::platform::credentials::FileCredentialStore::FILE_NAME));
+        // The database's session outlives the run, as the cloud client's does.
+        documents->KeepSessionIn(&vxc::SecureStorage::Store());
         vxc::app::ClientScenes::Register(true);
         if (!vxc::engine::SceneManager::LoadSceneAsync(vxc::app::ClientScenes::BOOT_SCENE)) return 1;
 
@@ -321,6 +323,7 @@ int main(int argc, char** argv) {
             std::cout << vxc::engine::UI::Dump() << std::flush;
         }
         engine.Quit();
+        documents->KeepSessionIn(nullptr);
         vxc::SecureStorage::Set(nullptr);
     }
     vxc::FirebaseAndroidSolution::SetDefaultDatabase(nullptr);

@@ -17,6 +17,12 @@ namespace {
 constexpr auto TICK = std::chrono::milliseconds(10);
 constexpr auto FEED_PING = std::chrono::milliseconds(500);
 constexpr int MAX_INJECTED_DELAY_MS = 30000;
+// When the request that this thread serves came in.
+Clock::time_point& RequestStart() {
+    thread_local Clock::time_point start;
+    return start;
+}
+
 // Kept-alive connections served beside the open feeds.
 constexpr int CONNECTION_THREADS = 64;
 
@@ -102,6 +108,20 @@ void DevServer::Start() {
             _options.log("a handler failed unexpectedly");
             Send(res, 500, Json{{"detail", "Internal server error."}});
         });
+
+    // One line per request for a developer following a session: method, path (never the query,
+    // a body or a header, where codes and tokens travel), status and time taken.
+    _server->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+        RequestStart() = Clock::now();
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    _server->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+        const auto took =
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - RequestStart()).count();
+        char ms[32];
+        std::snprintf(ms, sizeof ms, "%.1f ms", static_cast<double>(took) / 1000.0);
+        _options.log(req.method + " " + req.path + " " + std::to_string(res.status) + " " + ms);
+    });
 
     InstallDatabaseRoutes();
     if (_options.control) InstallControlRoutes();

@@ -12,6 +12,7 @@ void ForEachMember(Durations& d, F f) {
     f("turn_timeout", d.turnTimeout);
     f("tutorial_turn_timeout", d.tutorialTurnTimeout);
     f("attack_dwell_ms", d.attackDwellMs);
+    f("ready_seconds", d.readySeconds);
     f("opponent_think_ms", d.opponentThinkMs);
     f("heal_seconds", d.healSeconds);
     f("incubation_seconds", d.incubationSeconds);

@@ -11,8 +11,10 @@ struct Durations {
     int selectAlienTimeout = 20;
     int turnTimeout = 30;
     int tutorialTurnTimeout = 20;
-    // How long an attack (and Ready) stays in the match document when no forward request comes.
+    // How long an attack stays in the match document when no forward request comes.
     int attackDwellMs = 4000;
+    // How long Ready lasts: the client's match-start countdown, in which both players bet, is 10 s.
+    int readySeconds = 10;
     // The scripted opponent's time to think before each of its moves.
     int opponentThinkMs = 600;
     int healSeconds = 600;

@@ -175,8 +175,12 @@ Json GameWorld::EggJson(const Egg& egg) const {
     return json;
 }
 
+int GameWorld::ExtraIncubatorSlots(const Account& account) {
+    return account.extraIncubatorSlots + (account.seasonPass ? SEASON_PASS_INCUBATOR_SLOTS : 0);
+}
+
 int GameWorld::IncubatorSlots(const Account& account) const {
-    return _settings.value("incubator_slots", 2) + account.extraIncubatorSlots;
+    return _settings.value("incubator_slots", 2) + ExtraIncubatorSlots(account);
 }
 
 Json GameWorld::EggDataJson(const Account& account) const {
@@ -186,7 +190,7 @@ Json GameWorld::EggDataJson(const Account& account) const {
     return Json{{"eggs_available", available},
                 {"eggs_progress", progress},
                 {"total_incubator_slots", _settings.value("incubator_slots", 2)},
-                {"total_extra_incubator_slots", account.extraIncubatorSlots}};
+                {"total_extra_incubator_slots", ExtraIncubatorSlots(account)}};
 }
 
 Json GameWorld::AlienDataJson(const Account& account) const {
@@ -386,7 +390,28 @@ Fighter GameWorld::FighterOf(const Account& account, const OwnedAlien& alien) co
 Fighter GameWorld::ScriptedFighter() {
     OwnedAlien alien = NewAlien(RandomSpecies({}));
     Account none;
-    return FighterOf(none, alien);
+    Fighter fighter = FighterOf(none, alien);
+    _scriptedAliens[alien.uid] = std::move(alien);
+    return fighter;
+}
+
+const GameWorld::OwnedAlien* GameWorld::OpponentAlien(const std::string& uid, const std::string& alienUid) {
+    for (const auto& [matchId, match] : _matches) {
+        auto own = match->SideOf(uid);
+        if (!own) continue;
+        const MatchSide& other = match->Side(1 - *own);
+        if (!other.fighter || other.fighter->alienUid != alienUid) continue;
+        if (other.scripted) {
+            auto found = _scriptedAliens.find(alienUid);
+            return found == _scriptedAliens.end() ? nullptr : &found->second;
+        }
+        auto account = _accounts.find(other.playerId);
+        if (account == _accounts.end()) return nullptr;
+        for (const OwnedAlien& alien : account->second.aliens) {
+            if (alien.uid == alienUid) return &alien;
+        }
+    }
+    return nullptr;
 }
 
 void GameWorld::WriteMatch(Match& match) { _documents.Set("matches/" + match.Id(), match.Document()); }

@@ -169,6 +169,9 @@ private:
     std::string RandomSpecies(const std::vector<std::string>& keys);
     void Spend(Account& account, int coins);
     int IncubatorSlots(const Account& account) const;
+    // Bought ones and the season pass's.
+    static int ExtraIncubatorSlots(const Account& account);
+    static constexpr int SEASON_PASS_INCUBATOR_SLOTS = 2;
     Json LeaderboardPage(const Json& entries, const Account& account, bool arena, Context& ctx);
     Json PriceOf(const std::string& name) const;
     void CreditStoreProduct(Account& account, const std::string& productId);
@@ -181,6 +184,8 @@ private:
     void SettleIfEnded(Match& match);
     Fighter FighterOf(const Account& account, const OwnedAlien& alien) const;
     Fighter ScriptedFighter();
+    // The alien `alienUid` picked by the other side of a match `uid` plays in, or null.
+    const OwnedAlien* OpponentAlien(const std::string& uid, const std::string& alienUid);
 
     std::mutex _mutex;
     DocumentStore& _documents;
@@ -204,6 +209,8 @@ private:
     std::map<std::string, Token> _tokens;
     std::set<std::string> _creditedReceipts;
     std::map<std::string, std::unique_ptr<Match>> _matches;
+    // The scripted opponent's aliens, by uid.
+    std::map<std::string, OwnedAlien> _scriptedAliens;
 };
 
 }  // namespace vxc::devserver

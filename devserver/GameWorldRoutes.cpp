@@ -14,6 +14,9 @@ constexpr const char* REGIONS[] = {"AFRICA", "ANTARCTICA",    "ASIA",         "A
                                    "EUROPE", "NORTH AMERICA", "SOUTH AMERICA"};
 constexpr auto REGISTRATION_CODE_LIFETIME = std::chrono::minutes(15);
 constexpr const char* ID = "([^/]+)";
+constexpr std::size_t MAX_USERNAME_LENGTH = 16;
+// The season pass's promise: more alien and incubator slots.
+constexpr int SEASON_PASS_ALIEN_SLOTS = 30;
 
 std::string IsoTime(SystemClock::time_point at) {
     std::time_t seconds = SystemClock::to_time_t(at);
@@ -146,10 +149,11 @@ std::vector<Route> GameWorld::Routes() {
     // ------------------------------------------------------------ registration and sign-in
     add("POST", "/user/email/register/request/", false, [this](Context& ctx) {
         const std::string email = Text(ctx.body, "email");
+        // The sign-up panel reads the first of "non_field_errors".
         if (!ValidEmail(email))
-            return Reply{400, Json{{"email", Json::array({"Enter a valid email address."})}}};
+            return Reply{400, Json{{"non_field_errors", Json::array({"Enter a valid email address."})}}};
         if (_uidByEmail.count(email))
-            return Reply{400, Json{{"email", Json::array({"A user with that email already exists."})}}};
+            return Reply{400, Json{{"non_field_errors", Json::array({"A user with that email already exists."})}}};
         const std::string code = NewCode();
         _registrationCodes[email] = {code, SystemClock::now() + REGISTRATION_CODE_LIFETIME};
         _mailbox[email] = code;
@@ -219,7 +223,9 @@ std::vector<Route> GameWorld::Routes() {
         const std::string code = Text(ctx.body, "code_candidate");
         const std::string password = Text(ctx.body, "password_candidate");
         auto found = _resetCodes.find(code);
-        if (found == _resetCodes.end()) return Reply{400, Detail("Invalid reset code")};
+        // The reset popup knows a wrong code by "wrong_code".
+        if (found == _resetCodes.end())
+            return Reply{400, Json{{"detail", "The reset code is wrong."}, {"code", "wrong_code"}}};
         if (password.size() < 8) return Reply{400, Detail("The password must be at least 8 characters.")};
         Account& account = _accounts[_uidByEmail[found->second]];
         account.salt = NewSecret(8);
@@ -275,14 +281,14 @@ std::vector<Route> GameWorld::Routes() {
         auto name = OptionalText(ctx.body, "username");
         if (!name || name->empty())
             return Reply{400, Json{{"username", Json::array({"This field may not be blank."})}}};
-        if (name->size() < 3 || name->size() > 20)
-            return Reply{400,
-                         Json{{"username", Json::array({"The username must be 3 to 20 characters long."})}}};
-        if (!std::all_of(name->begin(), name->end(),
-                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }))
+        // The client's rule: 1 to 16 of a-z, A-Z, 0-9 and the hyphen.
+        if (name->size() > MAX_USERNAME_LENGTH)
+            return Reply{400, Json{{"username", Json::array({"The username may be at most 16 characters long."})}}};
+        if (!std::all_of(name->begin(), name->end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+            }))
             return Reply{
-                400, Json{{"username",
-                           Json::array({"The username may only contain letters, digits and underscores."})}}};
+                400, Json{{"username", Json::array({"The username may only contain letters, digits and hyphens."})}}};
         for (const auto& [uid, other] : _accounts) {
             if (uid != a.uid && other.username == *name)
                 return Reply{400,
@@ -447,8 +453,15 @@ std::vector<Route> GameWorld::Routes() {
         std::erase_if(a.aliens, [&](const OwnedAlien& x) { return x.uid == ctx.params[0]; });
         return Ok(Detail("Alien deleted"));
     });
-    add("GET", "/matches/alien/" + id + "/", true,
-        [this](Context& ctx) { return Ok(OwnedAlienJson(FindAlien(Player(ctx.uid), ctx.params[0]))); });
+    add("GET", "/matches/alien/" + id + "/", true, [this](Context& ctx) {
+        Account& a = Player(ctx.uid);
+        for (OwnedAlien& alien : a.aliens) {
+            if (alien.uid == ctx.params[0]) return Ok(OwnedAlienJson(alien));
+        }
+        // The other side's alien, to the players of its match only.
+        if (const OwnedAlien* opponents = OpponentAlien(a.uid, ctx.params[0])) return Ok(OwnedAlienJson(*opponents));
+        throw HttpError(404, "Alien not found");
+    });
     add("GET", "/matches/eggs/", true, [this](Context& ctx) { return Ok(EggDataJson(Player(ctx.uid))); });
     add("PATCH", "/matches/eggs/" + id + "/result/", true, [this](Context& ctx) {
         Account& a = Player(ctx.uid);
@@ -629,7 +642,10 @@ std::vector<Route> GameWorld::Routes() {
         } else if (type == "season_pass") {
             if (a.seasonPass) throw HttpError(400, "The season pass is already active");
             Spend(a, PriceOf("season_pass").value("price", 800));
+            // The pass the client sells is the ultimate one, with its slots.
             a.seasonPass = true;
+            a.ultimate = true;
+            a.alienSlots += SEASON_PASS_ALIEN_SLOTS;
         } else if (type == "lucky_wheel" || type == "lucky_wheel_spin") {
             Spend(a, PriceOf("lucky_wheel").value("price", 50));
             ++a.paidSpins;
@@ -759,10 +775,14 @@ std::vector<Route> GameWorld::Routes() {
     add("GET", "/lucky-wheel/check-free-spin/", true, [this](Context& ctx) {
         return Ok(Json{{"can_spin", !Player(ctx.uid).freeSpinUsed}});
     });
+    // A paid spin is open while the player can pay for one: a spin bought already, the coins of
+    // its price, or an egg to give (one not incubating).
     add("GET", "/lucky-wheel/check-mob-spin/", true, [this](Context& ctx) {
         Account& a = Player(ctx.uid);
         Json price = PriceOf("lucky_wheel");
-        price["can_spin"] = a.paidSpins > 0 || !a.freeSpinUsed;
+        const bool eggToGive =
+            std::any_of(a.eggs.begin(), a.eggs.end(), [](const Egg& e) { return !e.hatchAt.has_value(); });
+        price["can_spin"] = a.paidSpins > 0 || a.coins >= price.value("mobile_price", 50) || eggToGive;
         return Ok(price);
     });
     add("POST", "/lucky-wheel/free-spin/", true, [this, spin](Context& ctx) {
@@ -771,21 +791,22 @@ std::vector<Route> GameWorld::Routes() {
         a.freeSpinUsed = true;
         return Ok(spin(a));
     });
+    // Paid with an egg: the egg named is given up.
     add("POST", "/lucky-wheel/spin/", true, [this, spin](Context& ctx) {
         Account& a = Player(ctx.uid);
-        Text(ctx.body, "uid");
-        if (a.paidSpins <= 0) throw HttpError(400, "No spin was paid for");
-        --a.paidSpins;
+        Egg& egg = FindEgg(a, Text(ctx.body, "uid"));
+        if (egg.hatchAt) throw HttpError(400, "An incubating egg cannot pay for a spin");
+        const std::string uid = egg.uid;
+        std::erase_if(a.eggs, [&](const Egg& e) { return e.uid == uid; });
         return Ok(spin(a));
     });
+    // Paid with coins: a spin bought already, else the price.
     add("POST", "/lucky-wheel/mob-spin/", true, [this, spin](Context& ctx) {
         Account& a = Player(ctx.uid);
         if (a.paidSpins > 0) {
             --a.paidSpins;
-        } else if (!a.freeSpinUsed) {
-            a.freeSpinUsed = true;
         } else {
-            throw HttpError(400, "No spin was paid for");
+            Spend(a, PriceOf("lucky_wheel").value("mobile_price", 50));
         }
         return Ok(spin(a));
     });

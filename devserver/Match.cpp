@@ -126,6 +126,8 @@ void Match::Enter(MatchState state, Clock::time_point now) {
             break;
         }
         case MatchState::Ready:
+            _dwellEnd = now + std::chrono::seconds(_durations.readySeconds);
+            break;
         case MatchState::Challenger_Attack:
         case MatchState::Opponent_Attack:
             _dwellEnd = now + std::chrono::milliseconds(_durations.attackDwellMs);
@@ -285,7 +287,8 @@ void Match::Forward(int side, const std::string& stateText, Clock::time_point no
     if (*requested != _state) return;
     switch (_state) {
         case MatchState::Ready:
-            Enter(MatchState::Challenger_Choose_Attack, now);
+            // The countdown in which both players bet runs to its end.
+            if (_dwellEnd && now >= *_dwellEnd) Enter(MatchState::Challenger_Choose_Attack, now);
             break;
         case MatchState::Challenger_Attack:
             AfterAttack(CHALLENGER, now);

@@ -11,7 +11,8 @@
 //   may attack after it. Special and defence have cooldowns in rounds; each round end lowers
 //   every cooldown above 0 by one.
 // - An attack stays in the document (Challenger_Attack / Opponent_Attack) until the forward
-//   request for that state arrives or the dwell time passes; Ready the same.
+//   request for that state arrives or the dwell time passes. Ready lasts its own time (the
+//   client's 10-second match-start countdown, in which both bet); a forward before its end waits.
 // - A turn that runs out deals nothing, marks the side idle, and passes the turn.
 // - The scripted opponent thinks for a while, defends whenever its defence is ready, and then
 //   attacks: with its special ready, the special with chance 1/2, else first or second with 1/2

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <string>
 
 #include "devserver/DevServer.h"
@@ -44,7 +45,12 @@ bool ParseNumber(const char* text, unsigned long long max, unsigned long long& o
 int main(int argc, char** argv) {
     vxc::devserver::DevServerOptions options;
     nlohmann::ordered_json durations = nlohmann::ordered_json::object();
-    options.log = [](const std::string& line) { std::cerr << "[vxc-devserver] " << line << std::endl; };
+    // Requests are logged from the server's threads: one whole line at a time.
+    static std::mutex logMutex;
+    options.log = [](const std::string& line) {
+        std::lock_guard lock(logMutex);
+        std::cerr << "[vxc-devserver] " << line << std::endl;
+    };
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> const char* {

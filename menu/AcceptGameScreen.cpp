@@ -64,9 +64,7 @@ void AcceptGameScreen::OnDisable() { _matchDataChanged.Reset(); }
 engine::Routine AcceptGameScreen::StartCountdown() {
     engine::Task<std::shared_ptr<TimeData>> times = MatchFlow::TimeVariables();
     const std::shared_ptr<TimeData> time = co_await times;
-    // Without the server's time-out the server's own Default_Loss ends the wait.
-    if (!time) co_return;
-    double remaining = time->AcceptTimeout;
+    double remaining = time ? time->AcceptTimeout : FALLBACK_ACCEPT_TIMEOUT_SECONDS;
     while (remaining > 0) {
         if (engine::Text* text = _timerText.Get())
             text->SetText(fmt::format(fmt::runtime(TIMER_FORMAT), static_cast<int>(std::ceil(remaining))));
@@ -74,12 +72,11 @@ engine::Routine AcceptGameScreen::StartCountdown() {
         PlaySfx(SoundType::SFXMatchFoundCountdown);
         remaining -= 1;
     }
-    if (engine::Text* text = _timerText.Get()) text->SetText(fmt::format(fmt::runtime(TIMER_FORMAT), 0));
     StartFailurePath();
 }
 
 void AcceptGameScreen::OnClick_Accept() {
-    if (!_countdownStarted) return;
+    if (!_countdownStarted || _failedMatch) return;
     StartCoroutine(Accept());
 }
 
@@ -126,6 +123,10 @@ void AcceptGameScreen::StartFailurePath() {
     if (_failedMatch) return;
     _failedMatch = true;
     _matchDataChanged.Reset();
+    // The match has ended: its countdown and its accept button go with it.
+    StopCoroutine(_startCountdownCo);
+    if (engine::Text* text = _timerText.Get()) text->SetText(fmt::format(fmt::runtime(TIMER_FORMAT), 0));
+    if (engine::Button* button = _acceptBtn.Get()) button->SetInteractable(false);
     StartCoroutine(FailurePath());
 }
 

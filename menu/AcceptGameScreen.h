@@ -7,9 +7,14 @@
 // sends the acceptance (its button off while it runs; on success the label shows the accepted
 // text, on an error the button works again and the Error popup shows the text).
 //
+// Without the server's time variables (none stored and none to fetch) the countdown runs from
+// FALLBACK_ACCEPT_TIMEOUT_SECONDS, so the player always has a way on: the failure path below
+// asks the server how the match ended.
+//
 // It routes on the state each snapshot shows: a pick state or Ready opens the local side's pick
 // or waiting screen and destroys this one; a turn state switches to the combat scene;
-// Default_Loss, like the countdown's end, starts the failure path, which runs once: it stops
+// Default_Loss, like the countdown's end, starts the failure path, which runs once. The match
+// has ended: the countdown stops at "(0s)" and the accept button is off for good. The path stops
 // listening to the record, nudges the server past the acceptance (forward request
 // "waiting_accept"; an error shows the Error popup), fetches the match result (an error opens the
 // main menu with the Error popup and destroys this screen), stops the document listener,
@@ -38,6 +43,8 @@ public:
     static constexpr char TEMPLATE_NAME[] = "AcceptGameScreen";
     static constexpr char TIMER_FORMAT[] = "({0}s)";
     static constexpr char DEFAULT_ACCEPTED_TEXT[] = "ACCEPTED";
+    // Well past the acceptance window a server sets, so it ends none early.
+    static constexpr int FALLBACK_ACCEPT_TIMEOUT_SECONDS = 60;
 
     struct Widgets {
         engine::Image* background = nullptr;

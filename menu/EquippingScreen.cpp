@@ -146,7 +146,7 @@ void EquippingScreen::SetPickButton(bool available) {
     if (engine::Text* label = _pickAlienButtonText.Get())
         label->SetText(available ? PICK_ALIEN_BUTTON_TEXT_AVAILABLE : PICK_ALIEN_BUTTON_TEXT_UNAVAILABLE);
     PaintPickButton(available);
-    if (engine::Button* button = _pickAlienButton.Get()) button->SetInteractable(available);
+    if (engine::Button* button = _pickAlienButton.Get()) button->SetInteractable(available && !_picking);
 }
 
 void EquippingScreen::PaintPickButton(bool white) {
@@ -190,6 +190,8 @@ void EquippingScreen::SelectAlien() {
         ScreenManager::ShowError(NO_ALIEN_SELECTED);
         return;
     }
+    if (_picking) return;
+    _picking = true;
     if (engine::Button* button = _pickAlienButton.Get()) button->SetInteractable(false);
     StartCoroutine(Pick(slot->Alien()->AlienUID));
 }
@@ -206,7 +208,13 @@ engine::Routine EquippingScreen::Pick(std::string alienUid) {
         APIManager::PickAlien(std::move(alienUid), MatchFlow::MatchUid(), onReply, onError);
     const std::optional<std::string> reply = co_await pick;
     if (!reply || *refused) {
-        if (engine::Button* button = _pickAlienButton.Get()) button->SetInteractable(true);
+        _picking = false;
+        // Usable again, as the tile selected now allows.
+        if (MatchFlow::BattleArenaMode()) {
+            ShowStats(_currentSlot.Get());
+        } else if (engine::Button* button = _pickAlienButton.Get()) {
+            button->SetInteractable(true);
+        }
         ScreenManager::ShowError(failure->value_or(MatchmakingService::ERROR_PICK_ALIEN));
         co_return;
     }

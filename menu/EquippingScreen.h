@@ -10,7 +10,8 @@
 // is off, the countdown text hidden.
 //
 // SelectAlien sends the selected alien; with none selected nothing is sent and the Error popup
-// says so. A pick the server refuses (an error reply) or that fails shows the Error popup and
+// says so. The pick button stays off from the pick until its outcome, whatever tile is clicked
+// meanwhile. A pick the server refuses (an error reply) or that fails shows the Error popup and
 // makes the button usable again; only an accepted pick starts the wait for the document to show
 // it, then the waiting screen opens and this one goes. A surrender state (either side's) stops
 // everything and fetches the match result (an error: main menu, Error popup, screen destroyed);
@@ -117,6 +118,8 @@ private:
     engine::Subscription _matchDataChanged;
     engine::Subscription _matchResultDataChanged;
     bool _leaving = false;
+    // A pick is on its way or waits for the document.
+    bool _picking = false;
 };
 
 }  // namespace vxc

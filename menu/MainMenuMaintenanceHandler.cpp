@@ -114,16 +114,22 @@ void MainMenuMaintenanceHandler::OnGetMaintenanceInfoSuccess() {
                 handler->_endTimerEnded.Reset();
                 engine::DropResult(handler->CheckMaintenance());
             });
+        _maintenanceBlocksPlay = true;
         if (buttons) {
             buttons->SetAllButtonsInteractable(true);
             buttons->SetButtonsInteractable(false);
         }
     } else if (maintenance->Start) {
+        _maintenanceBlocksPlay = true;
         if (!_recheckRunning) _recheck = StartCoroutine(RecheckMaintenance());
-    } else if (_errorPopupInstantiated) {
-        // The maintenance is over: the player may play again.
+    } else {
         DestroyHeldPopup();
-        if (buttons) buttons->SetButtonsInteractable(true);
+        // The maintenance is over: the player may play again, whether or not its popup was
+        // still showing.
+        if (_maintenanceBlocksPlay) {
+            _maintenanceBlocksPlay = false;
+            if (buttons && !_versionBlocksPlay) buttons->SetButtonsInteractable(true);
+        }
     }
     OnUpdateSuccess();
 }
@@ -138,7 +144,8 @@ engine::Routine MainMenuMaintenanceHandler::RecheckMaintenance() {
 }
 
 void MainMenuMaintenanceHandler::OnUpdateSuccess() {
-    if (IsReleaseVersionActual()) return;
+    _versionBlocksPlay = !IsReleaseVersionActual();
+    if (!_versionBlocksPlay) return;
     if (!_updatePopup) {
         if (ScreenManager* screens = ScreenManager::Instance())
             _updatePopup = screens->ShowPopup(PopupType::Update);

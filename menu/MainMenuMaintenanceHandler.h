@@ -10,10 +10,13 @@
 //   play group off, until that timer ends, which checks again;
 // - a window over that the server still announces: the running-maintenance popup and the play
 //   group off, checked again every 60 s of real time;
-// - nothing announced: a held maintenance popup is destroyed and the play group comes back.
+// - nothing announced: a held maintenance popup is destroyed and, when a maintenance kept it
+//   off, the play group comes back.
 // Then the version gate: an application version below the reply's min_version shows the Update
 // popup and turns the play group off. Versions compare as numbers, major, then minor, then patch;
 // a version that does not read as one to three whole numbers never blocks.
+// Whether play is blocked is kept apart from the popups: a player who closed a popup is still
+// blocked until a check finds the maintenance over (or the version current).
 // One popup of each kind at a time; running the checks again never adds a second re-check, timer
 // handler or popup. Request errors change nothing.
 
@@ -52,10 +55,8 @@ public:
     // The maintenance popup held now (planned or running), or null; the update popup likewise.
     ErrorPopup* HeldPopup() const { return _errorPopupInstantiated.Get(); }
     ErrorPopup* UpdatePopup() const { return _updatePopup.Get(); }
-    // A running maintenance or an outdated version keeps the play group off.
-    bool BlocksPlay() const {
-        return (_errorPopupInstantiated && _heldType == ScreenManager::PopupType::Maintenance) || _updatePopup;
-    }
+    // A running maintenance or an outdated version keeps the play group off, popup shown or not.
+    bool BlocksPlay() const { return _maintenanceBlocksPlay || _versionBlocksPlay; }
 
 protected:
     void OnDisable() override;
@@ -75,6 +76,8 @@ private:
     engine::Subscription _endTimerEnded;
     engine::RoutineHandle _recheck;
     bool _recheckRunning = false;
+    bool _maintenanceBlocksPlay = false;
+    bool _versionBlocksPlay = false;
 };
 
 }  // namespace vxc

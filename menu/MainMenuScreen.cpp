@@ -14,13 +14,15 @@ namespace vxc {
 void MainMenuScreen::SetHandlers(MainMenuBanHandler* ban, MainMenuButtonHandler* buttons,
                                  SeasonPassVisualsHandler* seasonPass, UserInfoDisplay* userInfo,
                                  MainMenuMaintenanceHandler* maintenance,
-                                 OngoingMatchChecker* ongoingMatchChecker) {
+                                 OngoingMatchChecker* ongoingMatchChecker,
+                                 UserRewardChecker* userRewardChecker) {
     _banHandler = ban;
     _buttonHandler = buttons;
     _seasonPassVisualsHandler = seasonPass;
     _userInfoDisplay = userInfo;
     _maintenanceHandler = maintenance;
     _ongoingMatchChecker = ongoingMatchChecker;
+    _userRewardChecker = userRewardChecker;
 }
 
 void MainMenuScreen::OpenScreen(vxc::GameScreenType gameScreenType) {
@@ -66,6 +68,7 @@ engine::Task<void> MainMenuScreen::SetUp() {
     }
     if (SeasonPassVisualsHandler* seasonPass = _seasonPassVisualsHandler.Get())
         seasonPass->SetSeasonPassBtnVisuals();
+    if (UserRewardChecker* rewards = _userRewardChecker.Get()) rewards->CheckReward();
     if (MainMenuMaintenanceHandler* maintenance = _maintenanceHandler.Get()) {
         engine::Task<bool> check = maintenance->CheckMaintenance();
         co_await check.BoundTo(lifetime);
@@ -104,6 +107,7 @@ void MainMenuScreen::RegisterTemplate() {
         auto& maintenance = root.AddComponent<MainMenuMaintenanceHandler>();
         auto& seasonPass = root.AddComponent<SeasonPassVisualsHandler>();
         auto& userInfo = root.AddComponent<UserInfoDisplay>();
+        auto& rewardChecker = root.AddComponent<UserRewardChecker>();
         auto& checker = engine::GameObject::Create("OngoingMatchChecker", &root, true)
                             .AddComponent<OngoingMatchChecker>();
 
@@ -131,7 +135,8 @@ void MainMenuScreen::RegisterTemplate() {
         seasonPassButton.gameObject().AddComponent<engine::Image>();
         auto& tasks = ScreenTemplates::AddButton(root, "DailyTasksButton", "DAILY TASKS",
                                                  open(&MainMenuScreen::OpenDailyTasks));
-        auto& linked = ScreenTemplates::AddButton(root, "AccountLinkButton", "ACCOUNT LINKED", [] {});
+        auto& linked = ScreenTemplates::AddButton(root, "AccountLinkButton", "ACCOUNT LINKED",
+                                                  open(&MainMenuScreen::OpenAccountLinkScreen));
         auto& notLinked = ScreenTemplates::AddButton(root, "AccountNotLinkButton", "LINK ACCOUNT",
                                                      open(&MainMenuScreen::OpenAccountLinkScreen));
         linked.gameObject().SetActive(false);
@@ -141,7 +146,8 @@ void MainMenuScreen::RegisterTemplate() {
         buttons.SetButtons(
             {ButtonRef(play)},
             {ButtonRef(play), ButtonRef(shop), ButtonRef(settings), ButtonRef(leaderboard), ButtonRef(aliens),
-             ButtonRef(profile), ButtonRef(seasonPassButton), ButtonRef(tasks), ButtonRef(notLinked)});
+             ButtonRef(profile), ButtonRef(seasonPassButton), ButtonRef(tasks), ButtonRef(linked),
+             ButtonRef(notLinked)});
         ban.SetButtonHandler(&buttons);
         maintenance.SetButtonHandler(&buttons);
         checker.SetButtonHandler(&buttons);
@@ -151,7 +157,7 @@ void MainMenuScreen::RegisterTemplate() {
                               seasonPassButton.gameObject().GetChild(0).GetComponent<engine::Text>());
         seasonPass.SetColors(engine::Color{1.0f, 0.8f, 0.0f, 1.0f}, engine::Color::Black(),
                              engine::Color{0.3f, 0.3f, 0.3f, 1.0f}, engine::Color::White());
-        screen.SetHandlers(&ban, &buttons, &seasonPass, &userInfo, &maintenance, &checker);
+        screen.SetHandlers(&ban, &buttons, &seasonPass, &userInfo, &maintenance, &checker, &rewardChecker);
         screen.SetAccountLinkObjects(&linked.gameObject(), &notLinked.gameObject());
         return root;
     });

@@ -4,11 +4,12 @@
 // frame after), in order: the "Logged in as" label; the menu music; the ban gate (a banned
 // player gets the Banned popup, every button but the play group, and nothing more); the
 // maintenance request of the update check; the acceptance hand-over of the ongoing-match checker;
-// the season-pass button; the maintenance check (staff skip it); the ongoing-match check (which
-// turns the buttons back on); the battle-arena rewards; the user details, which show whether the
-// account is linked. Failures of the last two show the Error popup; the set-up goes on.
+// the season-pass button; the reward check (which opens nothing here); the maintenance check
+// (staff skip it); the ongoing-match check (which turns the buttons back on); the battle-arena
+// rewards; the user details, which show whether the account is linked. Failures of the last two show the Error popup; the set-up goes on.
 //
-// Each navigation operation closes the main menu (nothing comes back for it) and opens its screen.
+// Each navigation operation closes the main menu (nothing comes back for it) and opens its screen;
+// both account-link buttons open the account link screen.
 //
 // Template "MainMenuScreen": "UserInfo", "PlayButton" (the play group), "ShopButton",
 // "SettingsButton", "LeaderboardButton", "AliensButton", "ProfileButton", "SeasonPassButton"
@@ -26,6 +27,7 @@
 #include "menu/OngoingMatchChecker.h"
 #include "menu/SeasonPassVisualsHandler.h"
 #include "menu/UserInfoDisplay.h"
+#include "menu/UserRewardChecker.h"
 
 namespace vxc {
 
@@ -48,7 +50,8 @@ public:
     // Designer set-up.
     void SetHandlers(MainMenuBanHandler* ban, MainMenuButtonHandler* buttons,
                      SeasonPassVisualsHandler* seasonPass, UserInfoDisplay* userInfo,
-                     MainMenuMaintenanceHandler* maintenance, OngoingMatchChecker* ongoingMatchChecker);
+                     MainMenuMaintenanceHandler* maintenance, OngoingMatchChecker* ongoingMatchChecker,
+                     UserRewardChecker* userRewardChecker);
     void SetAccountLinkObjects(engine::GameObject* linked, engine::GameObject* notLinked) {
         _accountLinkButton = linked;
         _accountNotLinkButton = notLinked;
@@ -73,6 +76,7 @@ private:
     engine::Ref<UserInfoDisplay> _userInfoDisplay;
     engine::Ref<MainMenuMaintenanceHandler> _maintenanceHandler;
     engine::Ref<OngoingMatchChecker> _ongoingMatchChecker;
+    engine::Ref<UserRewardChecker> _userRewardChecker;
     engine::Ref<engine::GameObject> _accountLinkButton;
     engine::Ref<engine::GameObject> _accountNotLinkButton;
     MainMenuAudioHandler _audioHandler;

@@ -36,6 +36,10 @@ std::function<void()> SuccessTo(MatchFoundHost& host) {
 
 }  // namespace
 
+double MatchFoundHost::FirstDocumentWaitSeconds() const {
+    return MatchFoundHandling::FIRST_DOCUMENT_WAIT_SECONDS;
+}
+
 bool MatchFoundHandling::IsMatchOver(MatchState state) {
     switch (state) {
         case MatchState::Opponent_Won:
@@ -63,8 +67,9 @@ engine::Routine MatchFoundHandling::HandleMatchFound(MatchFoundHost& host) {
         const auto& waitlist = storage->FirestoreData->GetWaitlistData();
         if (FirebaseSolution* cloud = FirestoreManager::Instance(); cloud && waitlist && waitlist->Match)
             cloud->GetData(GlobalConstants::FirestoreCollections::COLLECTION_MATCHES, *waitlist->Match);
+        const double wait = host.FirstDocumentWaitSeconds();
         double waited = 0.0;
-        while (match->State == MatchState::None && waited < FIRST_DOCUMENT_WAIT_SECONDS) {
+        while (match->State == MatchState::None && waited < wait) {
             co_await engine::NextFrame{};
             waited += engine::Time::deltaTime();
         }

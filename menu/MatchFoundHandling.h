@@ -8,7 +8,7 @@
 //    OnError) and awaited.
 // 2. While the live match record's state is None, the match document is read once (collection
 //    "matches", the waiting list's match id) and the routine waits, once per frame, until a state
-//    arrives or 0.5 s of game time passed.
+//    arrives or host.FirstDocumentWaitSeconds() of game time passed (0.5 s unless the host says).
 // 3. host.OnMatchFoundBegin().
 // 4. A finished match (IsMatchOver): the stored waiting list and search mode are deleted and
 //    host.OnMatchOver() runs.
@@ -46,6 +46,8 @@ public:
     virtual void OnError(const std::string& errorMessage) = 0;
     virtual bool IsStaffAccount() = 0;
     virtual void OnMatchFoundBegin() {}
+    // How long the first match document may take before the match counts as unreadable.
+    virtual double FirstDocumentWaitSeconds() const;
     virtual void OnMatchOver() = 0;
     virtual void OnMatchUnreadable() = 0;
     // The screen to open (None for Combat).

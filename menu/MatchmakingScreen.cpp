@@ -114,9 +114,11 @@ engine::Routine MatchmakingScreen::Search() {
             APIManager::StartLookingForMatch(mode && mode->BattleArenaMode, onSuccess, onError);
         if (co_await search) {
             co_await MatchFoundHandling::HandleMatchFound(*this);
-        } else {
-            co_await engine::WaitForSeconds(_timeBetweenCalls);
+            if (_foundMatch) break;
         }
+        // Also after a match that was not routed (over, or its document did not come): the server
+        // may name it again, and every search starts its listener anew.
+        co_await engine::WaitForSeconds(_timeBetweenCalls);
     }
 }
 
@@ -160,6 +162,8 @@ engine::Routine MatchmakingScreen::DecideMode() {
 engine::Task<void> MatchmakingScreen::Close() {
     const engine::LifetimeToken lifetime = Lifetime();
     if (engine::Button* button = _closeButton.Get()) button->SetInteractable(false);
+    // The player cancelled: nothing found from now on is routed, and no search is posted again.
+    StopAllCoroutines();
     engine::Ref<MatchmakingScreen> self(*this);
     std::function<void()> onSuccess = [self] {
         if (MatchmakingScreen* screen = self.Get()) screen->StopAllCoroutines();
@@ -206,6 +210,8 @@ engine::Task<void> MatchmakingScreen::StopAfterTooLongInQueue() {
 }
 
 void MatchmakingScreen::OnMatchUnreadable() {
+    if (_unreadableShown) return;
+    _unreadableShown = true;
     ScreenManager::ShowError(MatchFoundHandling::MATCH_UNREADABLE);
 }
 
@@ -215,11 +221,10 @@ void MatchmakingScreen::Route(RouteKind kind, vxc::GameScreenType screen) {
     switch (kind) {
         case RouteKind::Accept:
         case RouteKind::Pick:
+        case RouteKind::Waiting:
+            // Waiting too: a screen left behind would be reused by the next Play, with its search over.
             ScreenEvents::OnGameScreenOpenedInvoke(screen);
             engine::Object::Destroy(&gameObject());
-            break;
-        case RouteKind::Waiting:
-            ScreenEvents::OnGameScreenOpenedInvoke(screen);
             break;
         case RouteKind::Combat:
             if (LoadSceneManager* scenes = LoadSceneManager::Instance()) scenes->GoMenuToCombat();

@@ -1,5 +1,7 @@
 #include "menu/OngoingMatchChecker.h"
 
+#include <string_view>
+
 #include "client/api/APIManager.h"
 #include "core/flow/LoadSceneManager.h"
 #include "core/flow/SceneLoader.h"
@@ -12,9 +14,20 @@
 namespace vxc {
 namespace {
 
-// The server's maintenance answer: a JSON array of texts.
-bool IsTextList(const std::string& text) {
-    const auto parsed = platform::json::Parse(text);
+// The detail of a service's failure text "[XService] Operation: detail"; a text without that
+// prefix is its own detail.
+std::string_view DetailOf(std::string_view text) {
+    if (text.empty() || text.front() != '[') return text;
+    const std::size_t bracket = text.find("] ");
+    if (bracket == std::string_view::npos) return text;
+    const std::size_t colon = text.find(": ", bracket + 2);
+    if (colon == std::string_view::npos) return text;
+    return text.substr(colon + 2);
+}
+
+// The server's maintenance answer: a JSON array of texts (as the detail of the service's text).
+bool IsTextList(const std::string& error) {
+    const auto parsed = platform::json::Parse(DetailOf(error));
     if (parsed.Failed() || !parsed.HasValue() || !parsed.Value().is_array()) return false;
     for (const auto& item : parsed.Value())
         if (!item.is_string()) return false;

@@ -3,7 +3,8 @@
 // still runs for the player (a restart, or a return to the menu), re-entering it at its step.
 //
 // CheckOngoingMatch (a routine the main menu starts on its own object): asks the server for a
-// running match (an error that is the server's maintenance list marks maintenance on). None: every
+// running match (an error whose detail is the server's maintenance list, a JSON array of texts,
+// marks maintenance on). None: every
 // button on, the play group on unless maintenance is on. A running match: the battle-arena lookup
 // first when an arena is listed, then the open universe, each with MatchFoundHandling. When
 // neither finds the match, the menu is made usable and a message says so.

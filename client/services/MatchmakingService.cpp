@@ -10,6 +10,7 @@
 #include "core/match/MatchData.h"
 #include "core/state/LocalDataStorage.h"
 #include "engine/Log.h"
+#include "platform/json/JsonText.h"
 #include "platform/json/Mapper.h"
 
 namespace vxc {
@@ -43,6 +44,22 @@ std::string PlayerUid() {
     LocalDataStorage* storage = LocalDataStorage::Instance();
     if (storage == nullptr || !storage->PlayerData || !storage->PlayerData->GetPlayerOnboardData()) return {};
     return storage->PlayerData->GetPlayerOnboardData()->UID().value_or("");
+}
+
+// A JSON array of texts, written compactly; none for anything else.
+std::optional<std::string> TextList(const std::string& body) {
+    const auto parsed = platform::json::Parse(body);
+    if (parsed.Failed() || !parsed.HasValue() || !parsed.Value().is_array()) return std::nullopt;
+    for (const auto& item : parsed.Value())
+        if (!item.is_string()) return std::nullopt;
+    return parsed.Value().dump();
+}
+
+// The reply is a record whose "match" names one.
+bool NamesMatch(const ServiceReply& reply) {
+    if (!reply.Body || reply.Body->empty()) return false;
+    auto read = platform::json::Read<WaitlistData>(*reply.Body);
+    return !read.Failed() && read.HasValue() && read.Value().Match && !read.Value().Match->empty();
 }
 
 template <class T>
@@ -80,6 +97,9 @@ engine::Task<bool> MatchmakingService::Search(std::string endpoint, Cancellation
     const std::string errorText = FailureText(OPERATION, DETAIL_SEARCH_ERROR);
     const std::string canceledText = FailureText(OPERATION, DETAIL_SEARCH_CANCELED);
 
+    // The service may go while the request runs; the late stop below needs one.
+    const MatchmakingService self = *this;
+
     ServiceReply reply;
     bool sent = false;
     try {
@@ -87,17 +107,26 @@ engine::Task<bool> MatchmakingService::Search(std::string endpoint, Cancellation
         std::optional<std::string> token =
             storage != nullptr && storage->GameData ? storage->GameData->GetDeviceDetails() : std::nullopt;
         const std::string body = platform::json::WriteText(MatchRequest{std::move(token)});
-        auto exchange = SendRequestAsync(endpoint, body, std::string(MethodName(Method::POST)), nullptr,
-                                         nullptr, ERROR_SEARCH_MATCH);
+        auto exchange = self.SendRequestAsync(endpoint, body, std::string(MethodName(Method::POST)), nullptr,
+                                              nullptr, ERROR_SEARCH_MATCH);
         reply = co_await exchange;
         sent = true;
     } catch (...) {
         sent = false;
     }
 
-    // A stop came first: the stop owns the flag and the records now.
+    // A stop came first: the stop owns the flag and the records now. The reply is dropped: it
+    // opens nothing and stores nothing.
     if (*source) {
         engine::Debug::Log(canceledText);
+        // The server may have paired the player after the stop reached it: the player cancelled,
+        // so it is told again, unless a search has begun since (the server answers it with that
+        // match, which the player now wants). Every search sets a source; a stop drops it.
+        if (sent && reply.Succeeded && NamesMatch(reply) && !_cancellationTokenSource) {
+            auto late = self.SendRequestAsync(endpoint, {}, std::string(MethodName(Method::DELETE)), nullptr,
+                                              nullptr, ERROR_SEARCH_MATCH, true, false);
+            co_await late;
+        }
         co_return false;
     }
     _lookingForMatch = false;
@@ -184,13 +213,50 @@ engine::Task<bool> MatchmakingService::StopLookingForMatch(OnSuccess onSuccess, 
 
 engine::Task<bool> MatchmakingService::GetOngoingMatch(OnResult<WaitlistData> onSuccess,
                                                        OnError onError) const {
-    auto fetch = ParseRequestAsync<WaitlistData>(
-        "GetOngoingMatch", Call{ENDPOINT_MATCH, {}, Method::GET, ERROR_GET_ONGOING_MATCH, true, false},
-        nullptr, std::move(onSuccess), std::move(onError));
-    return [](engine::Task<std::shared_ptr<WaitlistData>> request) -> engine::Task<bool> {
-        std::shared_ptr<WaitlistData> record = co_await request;
+    static constexpr char OPERATION[] = "GetOngoingMatch";
+    // The server's maintenance answer is a list of texts, whatever its status: it is the detail
+    // of the failure, so the caller can tell it from any other.
+    auto exchange = SendRequestAsync(ENDPOINT_MATCH, {}, std::string(MethodName(Method::GET)), nullptr,
+                                     nullptr, ERROR_GET_ONGOING_MATCH, true, false);
+    return [](engine::Task<ServiceReply> request, std::string prefix, OnResult<WaitlistData> onSuccess,
+              OnError onError) -> engine::Task<bool> {
+        ServiceReply reply = co_await request;
+        if (reply.Body && !reply.Body->empty()) {
+            if (std::optional<std::string> list = TextList(*reply.Body)) {
+                HandleError(prefix + *list, onError, reply.Failure());
+                co_return false;
+            }
+        }
+        if (!reply.Body || reply.Body->empty()) {
+            HandleError(prefix + DETAIL_RESPONSE_EMPTY, onError, reply.Failure());
+            co_return false;
+        }
+        if (!reply.Succeeded) {
+            HandleError(prefix + RequestFailed(reply), onError, reply.Failure());
+            co_return false;
+        }
+        std::shared_ptr<WaitlistData> record;
+        std::string fault;
+        try {
+            auto read = platform::json::Read<WaitlistData>(*reply.Body);
+            if (read.Failed()) {
+                fault = read.Error();
+            } else if (!read.HasValue()) {
+                HandleError(prefix + DETAIL_NULL_RECORD, onError, reply.Failure());
+                co_return false;
+            } else {
+                record = std::make_shared<WaitlistData>(std::move(read).Value());
+                if (onSuccess) onSuccess(record);
+            }
+        } catch (...) {
+            fault = FaultMessage(std::current_exception());
+        }
+        if (!fault.empty()) {
+            HandleError(prefix + DETAIL_DESERIALIZATION_FAILED + fault, onError, reply.Failure());
+            co_return false;
+        }
         co_return record && record->Match.has_value();
-    }(std::move(fetch));
+    }(std::move(exchange), FailureText(OPERATION, ""), std::move(onSuccess), std::move(onError));
 }
 
 engine::Task<void> MatchmakingService::GetMatchStatus(OnResult<GameStatusData> onSuccess,

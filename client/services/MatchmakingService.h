@@ -14,8 +14,11 @@
 // and its reactions, and completes true; a reply naming none stores nothing and completes false.
 // Either way onSuccess runs. An empty reply, a failed exchange (status 400 or above), an
 // unreadable reply or a fault reports through onError and completes false. A reply that arrives
-// after a stop stores nothing, starts nothing, calls neither callback and completes false. The
-// searching flag is cleared at every end of the search that still owns it.
+// after a stop stores nothing, starts nothing, calls neither callback and completes false; when it
+// names a match (the server paired the player after the stop reached it) and no search has begun
+// since, the stop's DELETE goes to the search's path once more (one attempt), so the server
+// calls off the match the player cancelled. The searching flag is cleared at every end of the
+// search that still owns it.
 //
 // StopLookingForMatch: cancels the search, clears the flag, blanks the live match and the
 // waiting list in memory (the stored copy stays), drops the player's waiting-list document,

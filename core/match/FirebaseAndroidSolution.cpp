@@ -71,6 +71,10 @@ const std::shared_ptr<docdb::DocumentDatabase>& FirebaseAndroidSolution::Default
     return DefaultDatabaseSlot();
 }
 
+void FirebaseAndroidSolution::SignOutOfDefaultDatabase() {
+    if (const auto& db = DefaultDatabase()) (void)Forget(db->SignOut(), "SignOut");
+}
+
 void FirebaseAndroidSolution::Initialize() { _db = DefaultDatabase(); }
 
 docdb::DocumentDatabase& FirebaseAndroidSolution::Database(const char* operation) const {

@@ -38,6 +38,8 @@ public:
     // The one database of the application; null clears it.
     static void SetDefaultDatabase(std::shared_ptr<platform::docdb::DocumentDatabase> database);
     static const std::shared_ptr<platform::docdb::DocumentDatabase>& DefaultDatabase();
+    // Sign-out: the database's session ends with the account's (its outcome is not read).
+    static void SignOutOfDefaultDatabase();
 
     void Initialize() override;
     void AuthenticateWithFirebase(const std::string& firebaseToken) override;

@@ -1,5 +1,6 @@
 #include "core/match/FirestoreManager.h"
 
+#include "core/match/FirebaseAndroidSolution.h"
 #include "core/state/LocalDataStorage.h"
 
 namespace vxc {
@@ -21,7 +22,10 @@ void FirestoreManager::Start() {
         _forwardingFrom = engine::Ref<FirebaseSolution>(solution);
         _forwarding = solution->OnWaitlistError.Subscribe([this] { OnWaitlistError.Invoke(); });
     }
-    _signOut = engine::Subscription(LocalDataStorage::OnSignOut, [] { StopAllListeners(); });
+    _signOut = engine::Subscription(LocalDataStorage::OnSignOut, [] {
+        StopAllListeners();
+        FirebaseAndroidSolution::SignOutOfDefaultDatabase();
+    });
 }
 
 void FirestoreManager::StopAllListeners() {

@@ -3,6 +3,8 @@
 #include <exception>
 #include <string>
 
+#include "core/common/GlobalConstants.h"
+#include "core/persistence/PrefsHandler.h"
 #include "core/persistence/SecureStorage.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -66,6 +68,8 @@ void LocalDataStorage::ResetData() {
     PlayerOnboardData::DeletePlayerOnboardData();
     PlayerOnboardData::DeleteEmailData();
     PlayerOnboardData::DeletePasswordData();
+    // The last match's entry belongs to the account that signed out.
+    PrefsHandler::DeleteData(GlobalConstants::PrefKeyStorage::WAITLIST_KEY);
     if (APIMockData) APIMockData->ClearMocks();
     PlayerData = std::make_shared<vxc::PlayerData>();
     GameData = std::make_shared<vxc::GameData>();

@@ -47,6 +47,10 @@ public:
     // the token is refused; a refused sign-in leaves the previous user signed in.
     virtual engine::Task<void> SignInWithCustomToken(std::string token) = 0;
 
+    // Ends the signed-in session (a session the backend keeps across restarts too); the
+    // operations that follow fail with NotSignedIn until the next sign-in.
+    virtual engine::Task<void> SignOut() = 0;
+
     // Reads a document once.
     virtual engine::Task<DocumentSnapshot> GetDocument(std::string path) = 0;
 

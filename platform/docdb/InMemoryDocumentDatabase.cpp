@@ -107,6 +107,8 @@ public:
         _userId = found->second;
     }
 
+    void SignOut() { _userId.reset(); }
+
     void RequireUser(std::string_view operation) const {
         if (_options.requireSignIn && !_userId)
             throw Error(DatabaseErrorCode::NotSignedIn, operation, "not signed in");
@@ -284,6 +286,10 @@ Task<void> InMemoryDocumentDatabase::SignInWithCustomToken(std::string token) {
     return _worker->Submit<void>("SignInWithCustomToken", [worker = _worker.get(), token = std::move(token)] {
         worker->SignIn(token);
     });
+}
+
+Task<void> InMemoryDocumentDatabase::SignOut() {
+    return _worker->Submit<void>("SignOut", [worker = _worker.get()] { worker->SignOut(); });
 }
 
 Task<DocumentSnapshot> InMemoryDocumentDatabase::GetDocument(std::string path) {

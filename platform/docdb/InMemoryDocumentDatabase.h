@@ -39,6 +39,7 @@ public:
     void AcceptCustomToken(std::string token, std::string userId);
 
     engine::Task<void> SignInWithCustomToken(std::string token) override;
+    engine::Task<void> SignOut() override;
     engine::Task<DocumentSnapshot> GetDocument(std::string path) override;
     [[nodiscard]] ListenerRegistration ListenDocument(std::string path, DocumentCallback callback) override;
     [[nodiscard]] ListenerRegistration ListenCollection(std::string path,

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
+#include "platform/credentials/CredentialStore.h"
 #include "platform/docdb/DocumentPath.h"
 #include "platform/docdb/JobQueue.h"
 #include "platform/docdb/ListenerGate.h"
@@ -25,6 +27,8 @@ using engine::Task;
 using Json = nlohmann::ordered_json;
 
 constexpr const char* CLASS_NAME = "LoopbackDocumentDatabase";
+// How long the feed waits for a new session after the database refused its own.
+constexpr auto REFUSED_FEED_WAIT = std::chrono::seconds(2);
 
 DatabaseError Error(DatabaseErrorCode code, std::string_view operation, const std::string& what) {
     return DatabaseError(code, "[" + std::string(CLASS_NAME) + "] " + std::string(operation) + ": " + what);
@@ -68,15 +72,15 @@ struct Listener {
     ListenerGate gate;
     DocumentCallback documentCallback;
     CollectionCallback collectionCallback;
-    // Feed thread only.
+    // Feed thread only, but for `ended`, which the worker also sets when the session ends.
     bool delivered = false;
-    bool ended = false;
+    std::atomic<bool> ended{false};
     DocumentSnapshot lastDocument;
     std::map<std::string, Json> lastDocuments;
 };
 
 void DeliverError(Listener& listener, const DatabaseError& error) {
-    listener.ended = true;
+    if (listener.ended.exchange(true)) return;  // a listener ends once
     listener.gate.Deliver(CLASS_NAME, [&] {
         if (listener.collection) {
             listener.collectionCallback(CollectionSnapshot{}, error);
@@ -85,6 +89,35 @@ void DeliverError(Listener& listener, const DatabaseError& error) {
         }
     });
 }
+
+// The session as it is to be kept in the credential store. The values come from the worker;
+// the store is written on the main thread only.
+struct SessionKeeper {
+    std::mutex mutex;
+    std::string session;
+    std::string customToken;
+    credentials::CredentialStore* store = nullptr;  // main thread only
+
+    // Main thread: the store gets the values as they are now, so writes posted out of order
+    // still end with the latest.
+    void Write() {
+        if (!store) return;
+        std::string s;
+        std::string t;
+        {
+            std::lock_guard lock(mutex);
+            s = session;
+            t = customToken;
+        }
+        if (s.empty()) {
+            store->Remove(LoopbackDocumentDatabase::SESSION_KEY);
+            store->Remove(LoopbackDocumentDatabase::CUSTOM_TOKEN_KEY);
+        } else {
+            store->Set(LoopbackDocumentDatabase::SESSION_KEY, s);
+            store->Set(LoopbackDocumentDatabase::CUSTOM_TOKEN_KEY, t);
+        }
+    }
+};
 
 }  // namespace
 
@@ -142,8 +175,8 @@ public:
         return {{"Authorization", "Bearer " + session}};
     }
 
-    void SignIn(const std::string& token) {
-        constexpr std::string_view op = "SignInWithCustomToken";
+    // Redeems a custom token for a session; faults with InvalidToken when it is refused.
+    std::string RequestSession(std::string_view op, const std::string& token) {
         if (token.empty()) throw Error(DatabaseErrorCode::InvalidToken, op, "custom token is empty");
         auto result = _client->Post("/docdb/signin", Json{{"token", token}}.dump(), "application/json");
         if (!result) throw Error(DatabaseErrorCode::Unavailable, op, "the database cannot be reached");
@@ -153,12 +186,38 @@ public:
         Json reply = Json::parse(result->body, nullptr, false);
         if (!reply.is_object() || !reply.contains("session") || !reply["session"].is_string())
             throw Error(DatabaseErrorCode::Unavailable, op, "the database answered without a session");
+        return reply["session"].get<std::string>();
+    }
+
+    void SignIn(const std::string& token) {
+        Adopt(RequestSession("SignInWithCustomToken", token), token);
+    }
+
+    // Any thread: the session to keep in the store from now on.
+    void Remember(const std::string& session, const std::string& customToken) {
+        {
+            std::lock_guard lock(_keeper->mutex);
+            _keeper->session = session;
+            _keeper->customToken = customToken;
+        }
+        engine::MainThreadQueue::Instance().Post([keeper = std::weak_ptr<SessionKeeper>(_keeper)] {
+            if (auto alive = keeper.lock()) alive->Write();
+        });
+    }
+
+    void Adopt(const std::string& session, const std::string& customToken) {
         {
             std::lock_guard lock(_mutex);
-            _session = reply["session"].get<std::string>();
+            _session = session;
+            _customToken = customToken;
             _feedId.clear();
         }
-        // A new user gets a new feed.
+        Remember(session, customToken);
+        RestartFeed();
+    }
+
+    // A new session gets a new feed.
+    void RestartFeed() {
         {
             std::lock_guard lock(_feedClientMutex);
             if (_feedClient) _feedClient->stop();
@@ -166,9 +225,95 @@ public:
         _feedWake.notify_all();
     }
 
+    // Signed out: nothing kept, and every live listener hears it.
+    void EndSession() {
+        std::vector<std::shared_ptr<Listener>> live;
+        {
+            std::lock_guard lock(_mutex);
+            _session.clear();
+            _customToken.clear();
+            _feedId.clear();
+            for (auto& [id, listener] : _listeners) live.push_back(listener);
+            _listeners.clear();
+        }
+        Remember("", "");
+        RestartFeed();
+        for (const auto& listener : live) {
+            if (!listener->ended)
+                DeliverError(*listener, Error(DatabaseErrorCode::NotSignedIn,
+                                              listener->collection ? "ListenCollection" : "ListenDocument",
+                                              "not signed in"));
+        }
+    }
+
+    // Worker thread. The database refused `stale`: signs in again with the custom token it came
+    // from. False when no session is left (the token was refused too, or there was none).
+    bool Renew(std::string_view op, const std::string& stale) {
+        std::string token;
+        {
+            std::lock_guard lock(_mutex);
+            if (_session != stale) return !_session.empty();
+            token = _customToken;
+        }
+        std::string session;
+        try {
+            session = RequestSession(op, token);
+        } catch (const DatabaseError& error) {
+            if (error.Code() != DatabaseErrorCode::InvalidToken) throw;
+            engine::Debug::LogWarning("[" + std::string(CLASS_NAME) + "] " + std::string(op) +
+                                      ": the session and its custom token were refused; signed out");
+            EndSession();
+            return false;
+        }
+        Adopt(session, token);
+        return true;
+    }
+
+    void KeepSessionIn(credentials::CredentialStore* store) {
+        _keeper->store = store;
+        if (!store) return;
+        const auto session = store->Get(LoopbackDocumentDatabase::SESSION_KEY);
+        const auto token = store->Get(LoopbackDocumentDatabase::CUSTOM_TOKEN_KEY);
+        std::string current;
+        std::string currentToken;
+        bool restored = false;
+        {
+            std::lock_guard lock(_mutex);
+            if (_session.empty() && session && !session->empty()) {
+                _session = *session;
+                _customToken = token.value_or("");
+                _feedId.clear();
+                restored = true;
+            }
+            current = _session;
+            currentToken = _customToken;
+        }
+        {
+            std::lock_guard lock(_keeper->mutex);
+            _keeper->session = current;
+            _keeper->customToken = currentToken;
+        }
+        if (restored) {
+            _feedWake.notify_all();
+        } else {
+            _keeper->Write();
+        }
+    }
+
+    // Main thread: the store forgets the session now, so a sign-out is lasting once the store
+    // is flushed, whatever is still queued.
+    void ForgetKept() {
+        {
+            std::lock_guard lock(_keeper->mutex);
+            _keeper->session.clear();
+            _keeper->customToken.clear();
+        }
+        _keeper->Write();
+    }
+
     Json Exchange(std::string_view op, const std::string& method, const std::string& path,
                   const std::optional<Json>& data) {
-        const std::string session = Session(op);
+        std::string session = Session(op);
         const std::string url = "/docdb/documents/" + Escape(path);
         auto send = [&]() -> httplib::Result {
             if (method == "GET") return _client->Get(url, Headers(session));
@@ -179,6 +324,11 @@ public:
             return _client->Delete(url, Headers(session));
         };
         httplib::Result result = send();
+        if (result && result->status == 401) {
+            if (!Renew(op, session)) throw Error(DatabaseErrorCode::NotSignedIn, op, "not signed in");
+            session = Session(op);
+            result = send();
+        }
         if (!result || result->status != 200) throw FromStatus(op, result);
         Json reply = Json::parse(result->body, nullptr, false);
         if (!reply.is_object())
@@ -261,11 +411,17 @@ public:
 
     void RunFeed() {
         bool first = true;
+        std::string refused;  // the session the feed last refused
         while (true) {
             std::string session;
             {
                 std::unique_lock lock(_mutex);
-                if (!first) {
+                if (!refused.empty()) {
+                    // Until the worker has signed in again (or given up); then a new try.
+                    _feedWake.wait_for(lock, REFUSED_FEED_WAIT,
+                                       [&] { return _stopping || _session != refused; });
+                    refused.clear();
+                } else if (!first) {
                     _feedWake.wait_for(lock, _options.reconnectDelay, [this] { return _stopping; });
                 }
                 _feedWake.wait(lock, [this] { return _stopping || !_session.empty(); });
@@ -283,9 +439,13 @@ public:
             }
             auto registrar = MakeClient();
             std::string buffer;
+            int status = 0;
             client->Get(
                 "/docdb/feed", Headers(session),
-                [&](const httplib::Response& response) { return response.status == 200; },
+                [&](const httplib::Response& response) {
+                    status = response.status;
+                    return response.status == 200;
+                },
                 [&](const char* data, std::size_t length) {
                     buffer.append(data, length);
                     std::size_t end;
@@ -300,6 +460,17 @@ public:
             {
                 std::lock_guard lock(_feedClientMutex);
                 _feedClient = nullptr;
+            }
+            if (status == 401) {
+                refused = session;
+                Enqueue([this, session](bool closing) {
+                    if (closing) return;
+                    try {
+                        Renew("ListenDocument", session);
+                    } catch (const DatabaseError&) {
+                        // Unreachable: the feed tries again.
+                    }
+                });
             }
         }
     }
@@ -421,10 +592,13 @@ public:
     std::condition_variable _feedWake;
     bool _stopping = false;  // for the feed thread
     std::string _session;
+    std::string _customToken;  // the token _session came from
     std::string _feedId;
     int _feedConnections = 0;
     std::int64_t _nextListenerId = 0;
     std::map<std::int64_t, std::shared_ptr<Listener>> _listeners;
+
+    const std::shared_ptr<SessionKeeper> _keeper = std::make_shared<SessionKeeper>();
 
     std::mutex _feedClientMutex;
     httplib::Client* _feedClient = nullptr;
@@ -446,6 +620,15 @@ LoopbackDocumentDatabase::~LoopbackDocumentDatabase() = default;
 Task<void> LoopbackDocumentDatabase::SignInWithCustomToken(std::string token) {
     return _impl->Submit<void>("SignInWithCustomToken",
                                [impl = _impl.get(), token = std::move(token)] { impl->SignIn(token); });
+}
+
+void LoopbackDocumentDatabase::KeepSessionIn(credentials::CredentialStore* store) {
+    _impl->KeepSessionIn(store);
+}
+
+Task<void> LoopbackDocumentDatabase::SignOut() {
+    _impl->ForgetKept();
+    return _impl->Submit<void>("SignOut", [impl = _impl.get()] { impl->EndSession(); });
 }
 
 Task<DocumentSnapshot> LoopbackDocumentDatabase::GetDocument(std::string path) {

@@ -14,6 +14,12 @@
 //   the last one a listener got is not delivered again, so a reconnect shows only real changes.
 // - Collection snapshots list documents ordered by id; changes are worked out against the
 //   listener's previous snapshot.
+// - The session is kept across restarts, as the cloud client's is: with KeepSessionIn, every
+//   sign-in stores the session and the custom token it came from in the credential store, and
+//   a database made later takes them up again. When the database refuses the session (a 401),
+//   the backend signs in again with the kept custom token and tries once more; when that token
+//   is refused too, the session ends: operations fault and live listeners end with NotSignedIn.
+//   SignOut ends the session and removes it from the store.
 // - Destruction: queued operations end with Unavailable, the feed closes, the threads are joined.
 //   Never destroy the database from one of its callbacks.
 
@@ -22,6 +28,10 @@
 #include <string>
 
 #include "platform/docdb/DocumentDatabase.h"
+
+namespace vxc::platform::credentials {
+class CredentialStore;
+}
 
 namespace vxc::platform::docdb {
 
@@ -39,7 +49,17 @@ public:
     LoopbackDocumentDatabase(const LoopbackDocumentDatabase&) = delete;
     LoopbackDocumentDatabase& operator=(const LoopbackDocumentDatabase&) = delete;
 
+    // Where the session is kept in the credential store.
+    static constexpr char SESSION_KEY[] = "LoopbackDocumentDatabase.Session";
+    static constexpr char CUSTOM_TOKEN_KEY[] = "LoopbackDocumentDatabase.CustomToken";
+
+    // Main thread. Keeps the session in `store` from now on; when no session is signed in yet,
+    // takes up the one stored there. Null stops keeping it: detach the store before it goes.
+    void KeepSessionIn(credentials::CredentialStore* store);
+
     engine::Task<void> SignInWithCustomToken(std::string token) override;
+    // Removes the kept session from the store at once; the session itself ends in call order.
+    engine::Task<void> SignOut() override;
     engine::Task<DocumentSnapshot> GetDocument(std::string path) override;
     [[nodiscard]] ListenerRegistration ListenDocument(std::string path, DocumentCallback callback) override;
     [[nodiscard]] ListenerRegistration ListenCollection(std::string path,

@@ -316,5 +316,83 @@ TEST_F(SessionTest, AServerUnreachableMidMatchShowsTheConnectivityPopupAndTheMat
         << shown.substr(result);
 }
 
+// Runs vxc against the test's server on `session` until `shown` appears in what it printed, then
+// kills it by its pid as a phone kills an app: what it printed until then.
+std::string PlayUntilKilled(pid_t pid, int output, const std::string& shown, int seconds, bool& reached) {
+    std::string printed;
+    reached = ReadUntil(output, printed, shown, seconds);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(output);
+    return printed;
+}
+
+// Two evenings of one player on one device against one server: the first signs up and quits; the
+// next day the player, signed in automatically by the stored account, plays a match to its result
+// through the match documents (the document database's session was kept); a run killed mid-match
+// and started again is back in the match and plays it to its result.
+TEST_F(SessionTest, AReturningPlayerPlaysAMatchAndARunKilledMidMatchIsBackInItWhenStartedAgain) {
+    StartServer();
+    // The match at the pace vxc sets for the server it starts.
+    Call("POST", "/control/durations", {{"opponent_think_ms", 200}, {"attack_dwell_ms", 1500}});
+    const fs::path sessions = VXC_TEST_SESSIONS;
+    const std::vector<std::string> server = {"--server", _server.address()};
+    auto noDatabaseFailures = [](const Outcome& run) {
+        for (const char* failure : {"not signed in", "Your match could not be loaded"}) {
+            EXPECT_EQ(run.out.find(failure), std::string::npos) << failure << "\n" << run.out;
+            EXPECT_EQ(run.err.find(failure), std::string::npos) << failure << "\n" << run.err;
+        }
+    };
+
+    const Outcome first = Play(sessions / "day1-signup.txt", server);
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+
+    const Outcome second = Play(sessions / "day2-match.txt", server);
+    ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+    EXPECT_EQ(second.out.find("CREATE ACCOUNT"), std::string::npos) << "signed in automatically";
+    const auto result = second.out.find("HeadingText | Text \"");
+    ASSERT_NE(result, std::string::npos) << second.out;
+    const std::string heading = second.out.substr(result, second.out.find('\n', result) - result);
+    EXPECT_TRUE(heading == "HeadingText | Text \"VICTORY\"" || heading == "HeadingText | Text \"DEFEAT\"")
+        << heading;
+    noDatabaseFailures(second);
+
+    int output = -1;
+    const pid_t pid = Launch("day2-killed.txt", output);
+    ASSERT_GE(pid, 0);
+    bool reached = false;
+    const std::string killed = PlayUntilKilled(
+        pid, output, "> press Canvas/CombatScreen/CombatPanel/ActionsPanel/AttackOne\n", 150, reached);
+    ASSERT_TRUE(reached) << killed;
+    ASSERT_FALSE(Call("GET", "/control/state")["matches"].empty());
+
+    const Outcome again = Play(sessions / "day2-reentry.txt", server);
+    ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
+    const auto combat = again.out.find("Scene CombatScene_Mobile");
+    ASSERT_NE(combat, std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("HeadingText | Text", combat), std::string::npos) << "the match went on to its result";
+    noDatabaseFailures(again);
+}
+
+// A run killed in the tutorial match after the first alien was chosen: started again, it goes on
+// to the tutorial and never asks again for the region, the referral code or the first alien.
+TEST_F(SessionTest, ARunKilledInTheTutorialAfterTheFirstAlienGoesOnToTheTutorial) {
+    GTEST_SKIP() << "until the start routes a player the server holds with a first alien to the tutorial";
+    StartServer();
+    const std::vector<std::string> server = {"--server", _server.address()};
+    int output = -1;
+    const pid_t pid = Launch("tutorial-killed.txt", output);
+    ASSERT_GE(pid, 0);
+    bool reached = false;
+    const std::string killed = PlayUntilKilled(pid, output, "> wait text \"Scene TutorialCombatScene_Mobile\"", 150, reached);
+    ASSERT_TRUE(reached) << killed;
+
+    const Outcome again = Play(fs::path(VXC_TEST_SESSIONS) / "tutorial-again.txt", server);
+    EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+    for (const char* asked : {"WHERE DO YOU PLAY FROM?", "CHOOSE YOUR FIRST ALIEN", "The first alien was already chosen."})
+        EXPECT_EQ(again.out.find(asked), std::string::npos) << asked << "\n" << again.out;
+}
+
 }  // namespace
 }  // namespace vxc

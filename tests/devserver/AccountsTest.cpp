@@ -54,8 +54,9 @@ TEST_F(AccountsTest, TokensExpireAfterTheirDuration) {
 }
 
 TEST_F(AccountsTest, RegistrationAndOnboardingAnswerInTheirOwnErrorShapes) {
+    // The sign-up panel reads the first of "non_field_errors"; anything else shows its generic text.
     EXPECT_EQ(caller.Call("POST", "/user/email/register/request/", {{"email", "not-an-address"}}).body,
-              (Json{{"email", Json::array({"Enter a valid email address."})}}));
+              (Json{{"non_field_errors", Json::array({"Enter a valid email address."})}}));
     caller.Call("POST", "/user/email/register/request/", {{"email", "bo@example.com"}});
     Answer wrong =
         caller.Call("POST", "/user/email/register/",
@@ -67,11 +68,18 @@ TEST_F(AccountsTest, RegistrationAndOnboardingAnswerInTheirOwnErrorShapes) {
     SignUp(other, "cy@example.com", "cyd");
     for (const auto& [name, message] : std::vector<std::pair<std::string, std::string>>{
              {"cyd", "A user with that username already exists."},
-             {"a", "The username must be 3 to 20 characters long."},
-             {"no spaces", "The username may only contain letters, digits and underscores."}}) {
+             {"seventeen-letters", "The username may be at most 16 characters long."},
+             {"no spaces", "The username may only contain letters, digits and hyphens."},
+             {"under_score", "The username may only contain letters, digits and hyphens."},
+             {"\u00e9t\u00e9", "The username may only contain letters, digits and hyphens."}}) {
         Answer answer = caller.Call("PATCH", "/user/username/", {{"username", name}});
         EXPECT_EQ(answer.status, 400);
         EXPECT_EQ(answer.body, (Json{{"username", Json::array({message})}})) << name;
+    }
+    // What the client's rule takes, the server takes: 1 to 16 of letters, digits and the hyphen.
+    for (const char* name : {"a", "Ann-2", "sixteen-letters1"}) {
+        Answer answer = caller.Call("PATCH", "/user/username/", {{"username", name}});
+        EXPECT_EQ(answer.status, 200) << name << ": " << answer.body.dump();
     }
     EXPECT_EQ(caller.Call("PATCH", "/user/region/", {{"region", "MARS"}}).body,
               (Json{{"region", Json::array({"\"MARS\" is not a valid choice."})}}));

@@ -84,8 +84,10 @@ protected:
             .AddComponent<PlatformBridgeManager>()
             .SetMobileBridge(engine::Ref<PlatformBridge>(&bridge));
         engine().RunFrame();
-        // A quick opponent; attacks dwell long enough that only the forward requests move them on.
-        control.Call("POST", "/control/durations", {{"opponent_think_ms", 20}, {"attack_dwell_ms", 20000}});
+        // A quick opponent; attacks dwell long enough that only the forward requests move them on;
+        // a short match-start countdown.
+        control.Call("POST", "/control/durations",
+                     {{"opponent_think_ms", 20}, {"attack_dwell_ms", 20000}, {"ready_seconds", 1}});
     }
     void TearDown() override {
         // A whole session of play logs no password and no token.

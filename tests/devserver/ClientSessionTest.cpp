@@ -138,7 +138,7 @@ TEST_P(MatchSessionTest, SignsUpOnboardsAndPlaysAMatchToItsResultThroughTheFeed)
     const std::string side = GetParam();
     control.Call("POST", "/control/player-side", {{"player_side", side}});
     SignUpAndIn("ann-" + side + "@example.com");
-    Onboard("ann_" + side);
+    Onboard("ann-" + side);
     const int coinsBefore = Coins();
 
     MatchDriver driver;
@@ -236,6 +236,28 @@ TEST_F(ClientSessionTest, ARefusedTokenReachesTheCallerAsAFailureAndStoresNothin
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("401"), std::string::npos) << errors[0];
     EXPECT_EQ(Storage().PlayerData->GetAlienData(), aliens);
+}
+
+// What the account panels read from the server's refusals, as the client receives them: the
+// sign-up panel shows the first of "non_field_errors"; the reset popup shows "WRONG CODE" when
+// the text names "wrong_code".
+TEST_F(ClientSessionTest, SignUpAndResetRefusalsReachThePanelsInTheShapesTheyRead) {
+    SignUpAndIn("dee@example.com");
+    std::vector<std::string> texts;
+    auto keep = [&](const std::string& t) { texts.push_back(t); };
+    AwaitDone(engine::DropResult(APIManager::RegisterUserRequest("dee@example.com", keep, keep)));
+    ASSERT_EQ(texts.size(), 1u);
+    const std::string& taken = texts[0];
+    const auto json = nlohmann::json::parse(taken.substr(taken.find('{')), nullptr, false);
+    ASSERT_TRUE(json.is_object()) << taken;
+    ASSERT_TRUE(json.contains("non_field_errors")) << taken;
+    EXPECT_EQ(json["non_field_errors"][0], "A user with that email already exists.");
+
+    texts.clear();
+    AwaitDone(APIManager::ResetPasswordRequest("dee@example.com"));
+    AwaitDone(APIManager::ResetPasswordSubmit("000000x", "a-new-password", nullptr, keep));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("wrong_code"), std::string::npos) << texts[0];
 }
 
 }  // namespace

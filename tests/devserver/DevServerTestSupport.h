@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -100,10 +101,14 @@ inline Account SignUp(Caller& caller, const std::string& email, const std::strin
 // A devserver in this process with its control routes, seeded draws and a quick opponent.
 class InProcessServer {
 public:
-    explicit InProcessServer(std::uint64_t seed = 42) {
+    // `settings` is laid over the seed's; `log` gets the server's log lines.
+    explicit InProcessServer(std::uint64_t seed = 42, Json settings = Json::object(),
+                             std::function<void(const std::string&)> log = nullptr) {
         DevServerOptions options;
         options.control = true;
         options.randomSeed = seed;
+        options.settings = std::move(settings);
+        if (log) options.log = std::move(log);
         _server = std::make_unique<DevServer>(options);
         _server->Start();
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/MainThreadQueue.h"
+#include "platform/credentials/InMemoryCredentialStore.h"
 #include "platform/docdb/InMemoryDocumentDatabase.h"
 #include "platform/docdb/LoopbackDocumentDatabase.h"
 #include "tests/devserver/DevServerTestSupport.h"
@@ -256,6 +257,90 @@ TEST(LoopbackDocumentDatabaseTest, FollowsTheServersMatchWritesRefusesOthersMatc
                                             own.snapshots.back().data["state"] == "Opponent_Choose");
     })) << "the change made while the feed was down arrives after the reconnect";
     EXPECT_GT(db.FeedConnections(), connections);
+}
+
+// Like the cloud client it stands for, the loopback database keeps its session across restarts in
+// the credential store: a later run reads and listens without a sign-in of its own. A session the
+// server refuses is renewed with the custom token kept beside it; when that is refused too, the
+// database is signed out. Sign-out removes the kept session at once.
+TEST(LoopbackDocumentDatabaseTest, KeepsItsSessionAcrossRestartsRenewsARefusedOneAndSignOutEndsIt) {
+    engine::MainThreadQueue::Instance().BindToCurrentThread();
+    InProcessServer server;
+    Caller ann(server.BaseUrl());
+    Account annAccount = SignUp(ann, "ann@example.com", "ann");
+    const std::string match = "matches/" + ann.Call("POST", "/matches/", {{"value", "d"}}).body.value("match", "");
+    using Db = docdb::LoopbackDocumentDatabase;
+    platform::credentials::InMemoryCredentialStore store;
+    auto await = [](auto task) {
+        EXPECT_TRUE(vxc::testing::PumpMainThreadUntil([&] { return task.IsDone(); }));
+        return task;
+    };
+    auto faultOf = [&](auto task) -> std::optional<DatabaseErrorCode> {
+        task = await(std::move(task));
+        try {
+            task.Result();
+        } catch (const docdb::DatabaseError& e) {
+            return e.Code();
+        }
+        return std::nullopt;
+    };
+    auto listenOnce = [&](Db& db) {
+        Received<docdb::DocumentSnapshot> received;
+        auto registration = db.ListenDocument(match, received.Callback());
+        EXPECT_TRUE(Until([&] { return received.Count() >= 1; }));
+        std::lock_guard lock(received.mutex);
+        return received.errors.empty() && !received.snapshots.empty() && received.snapshots[0].exists;
+    };
+
+    std::string kept;
+    {
+        Db first({server.BaseUrl()});
+        first.KeepSessionIn(&store);
+        await(first.SignInWithCustomToken(annAccount.databaseToken)).Result();
+        ASSERT_TRUE(Until([&] { return store.Get(Db::SESSION_KEY).has_value(); }));
+        kept = *store.Get(Db::SESSION_KEY);
+        EXPECT_EQ(store.Get(Db::CUSTOM_TOKEN_KEY), annAccount.databaseToken);
+        first.KeepSessionIn(nullptr);
+    }
+    {
+        Db next({server.BaseUrl()});
+        next.KeepSessionIn(&store);
+        EXPECT_TRUE(await(next.GetDocument(match)).Result().exists) << "the next run is signed in";
+        EXPECT_TRUE(listenOnce(next));
+        next.KeepSessionIn(nullptr);
+    }
+    {
+        // The server refuses the kept session: the kept custom token signs in again, and the new
+        // session is kept.
+        store.Set(Db::SESSION_KEY, "stale-session");
+        Db renewed({server.BaseUrl()});
+        renewed.KeepSessionIn(&store);
+        EXPECT_TRUE(listenOnce(renewed)) << "the feed renews the session";
+        EXPECT_TRUE(await(renewed.GetDocument(match)).Result().exists);
+        ASSERT_TRUE(Until([&] { return store.Get(Db::SESSION_KEY) != "stale-session"; }));
+        EXPECT_TRUE(store.Get(Db::SESSION_KEY).has_value());
+
+        // Sign-out: the store forgets the session before the sign-out has run.
+        auto signOut = renewed.SignOut();
+        EXPECT_FALSE(store.Get(Db::SESSION_KEY).has_value());
+        EXPECT_FALSE(store.Get(Db::CUSTOM_TOKEN_KEY).has_value());
+        await(std::move(signOut)).Result();
+        EXPECT_EQ(faultOf(renewed.GetDocument(match)), DatabaseErrorCode::NotSignedIn);
+        renewed.KeepSessionIn(nullptr);
+    }
+    {
+        // Both refused: signed out, and nothing is kept.
+        store.Set(Db::SESSION_KEY, "stale-session");
+        store.Set(Db::CUSTOM_TOKEN_KEY, "forged-token");
+        Db refused({server.BaseUrl()});
+        refused.KeepSessionIn(&store);
+        EXPECT_EQ(faultOf(refused.GetDocument(match)), DatabaseErrorCode::NotSignedIn);
+        ASSERT_TRUE(Until([&] { return !store.Get(Db::SESSION_KEY).has_value(); }));
+        EXPECT_FALSE(store.Get(Db::CUSTOM_TOKEN_KEY).has_value());
+        EXPECT_EQ(faultOf(refused.GetDocument(match)), DatabaseErrorCode::NotSignedIn);
+        refused.KeepSessionIn(nullptr);
+    }
+    (void)kept;
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(FacadeTableTest, EveryOperationSignedInGetsAReplyTheClientReads) {
     const std::string wallet = "0xdee";
 
     std::vector<Row> rows = {
-        {"SetUsername", [](OnError e) { return NonNull(APIManager::SetUsername("dee_two", nullptr, e)); }},
+        {"SetUsername", [](OnError e) { return NonNull(APIManager::SetUsername("dee-two", nullptr, e)); }},
         {"SetRegion", [](OnError e) { return NonNull(APIManager::SetRegion("ASIA", nullptr, e)); }},
         {"GetOnboardingAliens",
          [](OnError e) { return NonNull(APIManager::GetOnboardingAliens(nullptr, e)); }},
@@ -234,6 +234,7 @@ TEST_F(FacadeTableTest, EveryOperationSignedInGetsAReplyTheClientReads) {
         {"", nullptr, false, "Ready"},
         {"PostMatchesFwdRequest",
          [&](OnError e) { return Ends(APIManager::PostMatchesFwdRequest(match, "ready", nullptr, e)); }},
+        {"", nullptr, false, "Challenger_Choose_Attack"},
         {"PostCombatActionRequest",
          [&](OnError e) {
              return Ends(APIManager::PostCombatActionRequest(match, Action::FIRST, nullptr, e));
@@ -308,9 +309,10 @@ TEST_F(FacadeTableTest, EveryOperationSignedInGetsAReplyTheClientReads) {
          [](OnError e) {
              return Ends(APIManager::PurchaseLuckyWheelSpinWithCoins("lucky_wheel", nullptr, e));
          }},
-        {"SpinWheel", [](OnError e) { return NonNull(APIManager::SpinWheel("spin-1", nullptr, e)); }},
-        {"MobileSpinWheel (nothing paid)",
-         [](OnError e) { return NonNull(APIManager::MobileSpinWheel(nullptr, e)); }, true},
+        {"SpinWheel (an egg the player does not own)",
+         [](OnError e) { return NonNull(APIManager::SpinWheel("egg-none", nullptr, e)); }, true},
+        {"MobileSpinWheel (paid with coins)",
+         [](OnError e) { return NonNull(APIManager::MobileSpinWheel(nullptr, e)); }},
         {"CheckWheelAvailablePoints",
          [&](OnError e) { return NonNull(APIManager::CheckWheelAvailablePoints(wallet, nullptr, e)); }},
         {"CreateInvestment (wheel)",

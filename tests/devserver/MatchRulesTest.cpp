@@ -32,7 +32,7 @@ protected:
     // The player is the challenger; the scripted opponent thinks for 100 ms.
     Match Make(Durations durations = {}) {
         durations.opponentThinkMs = 100;
-        durations.attackDwellMs = 1000;
+        if (durations.attackDwellMs == Durations{}.attackDwellMs) durations.attackDwellMs = 1000;
         durations.turnTimeout = 30;
         MatchSide player;
         player.playerId = "p1";
@@ -60,12 +60,34 @@ protected:
         match.Pick(Match::CHALLENGER, Alien("gatear", 100, 20, 50), now);
         Run(match, 200ms);
         ASSERT_EQ(match.State(), MatchState::Ready);
-        match.Forward(Match::CHALLENGER, "ready", now);
+        Run(match, std::chrono::seconds(Durations{}.readySeconds));
         ASSERT_EQ(match.State(), MatchState::Challenger_Choose_Attack);
     }
 
     Clock::time_point now = Clock::time_point{} + 1000s;
 };
+
+// The waiting screen counts "MATCH STARTING IN: 10s" down to 1s while both sides bet: Ready lasts
+// those 10 s, whatever the attacks' dwell, and a forward nudge before its end changes nothing.
+TEST_F(MatchRulesTest, ReadyLastsTheClientsTenSecondCountdownAndBetsStayOpenThroughIt) {
+    for (int dwellMs : {1000, 1500, 20000}) {
+        Durations durations;
+        durations.attackDwellMs = dwellMs;
+        Match match = Make(durations);
+        match.Accept(Match::CHALLENGER, now);
+        Run(match, 200ms);
+        match.Pick(Match::CHALLENGER, Alien("gatear", 100, 20, 50), now);
+        Run(match, 200ms);
+        ASSERT_EQ(match.State(), MatchState::Ready) << dwellMs;
+        Run(match, 9600ms);
+        match.Forward(Match::CHALLENGER, "ready", now);
+        EXPECT_EQ(match.State(), MatchState::Ready) << dwellMs;
+        match.Bet(Match::CHALLENGER, true, now);
+        EXPECT_TRUE(match.BetsPlaced()) << "the opponent follows a bet placed in the countdown's last second";
+        Run(match, 600ms);
+        EXPECT_EQ(match.State(), MatchState::Challenger_Choose_Attack) << dwellMs;
+    }
+}
 
 TEST_F(MatchRulesTest, AnAttackStaysUntilItsForwardRequestAndTheDefendedSideTakesItsShareRoundedUp) {
     Match match = Make();

@@ -44,6 +44,7 @@ TEST_F(AcceptGameTest, ATimeOutNudgesTheServerAndTheExitPopupTellsWhoFailedToAcc
             "GET", "/matches/m1/result/",
             Reply(200, Json({{"accepted", row.accepted}, {"not_accepted", !row.accepted}}).dump()));
         const std::size_t forwards = Sent("POST", "/matches/m1/fwd/").size();
+        const int ticks = AudioManager::Instance()->PlayCount(SoundType::SFXMatchFoundCountdown);
         OpenAccept(2);
         EXPECT_EQ(Read(screen + "/TimerText"), "(2s)");
         if (row.pressAccept) {
@@ -62,8 +63,10 @@ TEST_F(AcceptGameTest, ATimeOutNudgesTheServerAndTheExitPopupTellsWhoFailedToAcc
         EXPECT_EQ(
             AudioManager::Instance()->PlayCount(row.accepted ? SoundType::SFXEndWin : SoundType::SFXEndLoss),
             1);
-        EXPECT_EQ(AudioManager::Instance()->PlayCount(SoundType::SFXMatchFoundCountdown) % 2, 0)
+        EXPECT_EQ(AudioManager::Instance()->PlayCount(SoundType::SFXMatchFoundCountdown), ticks + 2)
             << "a tick per second";
+        // The match has ended: its screen's accept button with it.
+        EXPECT_FALSE(UI::Find<engine::Button>(screen + "/AcceptButton").interactable());
         EXPECT_EQ(LocalDataStorage::Instance()->PlayerData->GetMatchResultData()->Accepted, row.accepted);
 
         // The popup's button closes it and the screen: back to the mode choice.
@@ -87,7 +90,14 @@ TEST_F(AcceptGameTest, DefaultLossAndTheTimeOutTogetherRunTheFailureOnce) {
     EXPECT_EQ(Sent("POST", "/matches/m1/fwd/").size(), 1u);
     EXPECT_EQ(Sent("GET", "/matches/m1/result/").size(), 1u);
     EXPECT_EQ(UI::FindObject("Canvas/Spawn").FindChild("ExitCombatPopup") != nullptr, true);
-    EXPECT_TRUE(Read(screen + "/TimerText") == "(1s)") << "Default_Loss stopped the countdown";
+    // The match has ended: its countdown stands at zero, with no tick, and ACCEPT does nothing.
+    EXPECT_EQ(Read(screen + "/TimerText"), "(0s)");
+    EXPECT_EQ(AudioManager::Instance()->PlayCount(SoundType::SFXMatchFoundCountdown), 0);
+    EXPECT_FALSE(UI::Find<engine::Button>(screen + "/AcceptButton").interactable());
+    UI::Click(screen + "/AcceptButton");
+    RunSeconds(1.0);
+    EXPECT_TRUE(Sent("POST", "/matches/m1/accept/").empty());
+    EXPECT_TRUE(Popups().empty()) << ::testing::PrintToString(Popups());
 }
 
 TEST_F(AcceptGameTest, AFailedAcceptMakesTheButtonUsableAgainAndAFailedResultLeadsToTheMainMenu) {
@@ -111,7 +121,7 @@ TEST_F(AcceptGameTest, AFailedAcceptMakesTheButtonUsableAgainAndAFailedResultLea
     EXPECT_NE(Popups().back().find("500"), std::string::npos) << Popups().back();
 }
 
-TEST_F(AcceptGameTest, WithoutTheServersTimeVariablesNothingIsForfeited) {
+TEST_F(AcceptGameTest, WithoutTheServersTimeVariablesTheWaitStillEnds) {
     // Not loaded yet: fetched for the countdown.
     LocalDataStorage::Instance()->GameData->SetTimeData(nullptr);
     Follow({{"state", "Waiting_Accept"}});
@@ -121,16 +131,27 @@ TEST_F(AcceptGameTest, WithoutTheServersTimeVariablesNothingIsForfeited) {
     UI::Find<BaseScreen>(screen).DestroyScreen();
     engine().RunFrames(2);
 
-    // Not to be had at all: no countdown, no failure; the server's Default_Loss would end the wait.
+    // Not to be had at all: a countdown well past the server's window, so nothing ends early; at
+    // its end the server says how the match went (here it cannot: the main menu, with the error).
     LocalDataStorage::Instance()->GameData->SetTimeData(nullptr);
     _server.Script("GET", "/maintenance/variables/", Reply(500, "{}"));
+    _server.Script("GET", "/matches/m1/result/", Reply(503, "{}"));
     Open(T::AcceptGame);
+    const int fallback = AcceptGameScreen::FALLBACK_ACCEPT_TIMEOUT_SECONDS;
+    ASSERT_TRUE(Until([&] { return Read(screen + "/TimerText") == "(" + std::to_string(fallback) + "s)"; }))
+        << UI::Dump();
     RunSeconds(3.0);
     EXPECT_TRUE(Visible(screen));
     EXPECT_TRUE(Sent("POST", "/matches/m1/fwd/").empty());
     EXPECT_TRUE(Sent("GET", "/matches/m1/result/").empty());
     ASSERT_TRUE(UI::Click(screen + "/AcceptButton"));
     ASSERT_TRUE(Until([&] { return Read(screen + "/AcceptButton/Label") == "ACCEPTED"; }));
+    RunSeconds(fallback - 3.0);
+    ASSERT_TRUE(Until([&] { return Shown(T::MainMenu) && !UI::TryFindObject(screen); })) << UI::Dump();
+    EXPECT_EQ(Sent("POST", "/matches/m1/fwd/").size(), 1u);
+    EXPECT_EQ(Sent("GET", "/matches/m1/result/").size(), 1u);
+    ASSERT_FALSE(Popups().empty());
+    EXPECT_NE(Popups().back().find("503"), std::string::npos) << Popups().back();
 }
 
 }  // namespace

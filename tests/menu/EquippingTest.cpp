@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "menu/EquippingScreen.h"
@@ -117,6 +118,49 @@ TEST_F(EquippingTest, ARefusedPickShowsTheErrorAndStartsNoWait) {
     RunSeconds(1.0);
     EXPECT_TRUE(Visible(screen));
     EXPECT_FALSE(UI::TryFindObject(Path(T::WaitingForOpponent)));
+}
+
+TEST_F(EquippingTest, InAnArenaMatchTheTilesNeverTurnThePickButtonBackOnBeforeThePicksOutcome) {
+    SetArenas(ARENAS);
+    ScriptedReply slow = Reply(200, R"({"detail":"ok"})");
+    slow.delay = std::chrono::milliseconds(300);
+    _server.Script("POST", "/matches/m1/alien/", slow);
+    OpenPick(30, true);
+    ASSERT_TRUE(UI::Click(screen + "/PickAlienButton"));
+    ASSERT_TRUE(Until([&] { return Sent("POST", "/matches/m1/alien/").size() == 1; }));
+    // During the request.
+    for (int slot : {1, 0}) {
+        ASSERT_TRUE(UI::Click(Slot(slot)));
+        EXPECT_FALSE(PickButton().interactable()) << "slot " << slot;
+    }
+    // During the wait for the document, once the reply (delayed in real time) has landed.
+    const auto landed = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+    engine().RunUntil([&] { return std::chrono::steady_clock::now() >= landed; }, 1000000);
+    ASSERT_TRUE(Visible(screen));
+    ASSERT_TRUE(Popups().empty()) << Popups()[0];
+    ASSERT_TRUE(UI::Click(Slot(0)));
+    EXPECT_FALSE(PickButton().interactable()) << "the pick waits for the document";
+    EXPECT_FALSE(UI::Click(screen + "/PickAlienButton"));
+    RunSeconds(0.5);
+    EXPECT_EQ(Sent("POST", "/matches/m1/alien/").size(), 1u) << "no second pick";
+
+    WriteDoc({{"state", "Opponent_Choose"}, {"alient_challenger", "zorg"}, {"alien_challenger_uid", "a1"}});
+    ASSERT_TRUE(Until([&] { return Visible(Path(T::WaitingForOpponent)); })) << UI::Dump();
+}
+
+TEST_F(EquippingTest, AfterARefusedArenaPickTheButtonIsAsTheSelectedTileAllows) {
+    SetArenas(ARENAS);
+    ScriptedReply refused = Reply(400, R"({"detail":"alien is healing"})");
+    refused.delay = std::chrono::milliseconds(200);
+    _server.Script("POST", "/matches/m1/alien/", refused);
+    OpenPick(30, true);
+    ASSERT_TRUE(UI::Click(screen + "/PickAlienButton"));
+    ASSERT_TRUE(UI::Click(Slot(1)));  // no arena lists Blip
+    ASSERT_TRUE(Until([] { return !Popups().empty(); })) << UI::Dump();
+    EXPECT_FALSE(PickButton().interactable());
+    EXPECT_EQ(Raw(screen + "/PickAlienButton/Label"), "CANNOT BE <br> SELECTED");
+    ASSERT_TRUE(UI::Click(Slot(0)));
+    EXPECT_TRUE(PickButton().interactable());
 }
 
 TEST_F(EquippingTest, WithoutAnAlienToPickNothingIsSent) {

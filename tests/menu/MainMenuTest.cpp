@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,29 @@ TEST_F(MainMenuTest, TheButtonsFollowBanMaintenanceVersionAndOngoingMatch) {
     }
 }
 
+TEST_F(MainMenuTest, TheServersMaintenanceListAsTheOngoingMatchAnswerKeepsPlayOff) {
+    struct Row {
+        std::string name;
+        ScriptedReply ongoing;
+        bool play;
+    };
+    const std::vector<Row> rows = {
+        {"the list with an error status", Reply(503, R"(["The game is under maintenance"])"), false},
+        {"the list as a reply", Reply(200, R"(["maintenance"])"), false},
+        {"another error", Reply(503, R"({"detail":"busy"})"), true},
+        {"an empty reply", Reply(200, ""), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        _server.Script("GET", "/matches/", row.ongoing);
+        ASSERT_NE(OpenMainMenu(), nullptr) << UI::Dump();
+        EXPECT_EQ(Interactable("PlayButton"), row.play);
+        EXPECT_TRUE(Interactable("ShopButton"));
+        UI::Find<MainMenuScreen>(MENU).DestroyScreen();
+        engine().RunFrames(2);
+    }
+}
+
 TEST_F(MainMenuTest, MaintenanceGoesFromPlannedToRunningToOverOnePopupAtATime) {
     // Planned for one minute from now, two minutes long; then over.
     const std::string window = R"({"start":"2025-01-01T00:01:00","duration":2})";
@@ -124,6 +148,27 @@ TEST_F(MainMenuTest, MaintenanceGoesFromPlannedToRunningToOverOnePopupAtATime) {
     engine().RunFor(121.0);  // the end timer ends: the server announces nothing more
     EXPECT_TRUE(engine().RunUntil([] { return Popups().empty(); }, 500)) << UI::Dump();
     EXPECT_TRUE(Interactable("PlayButton"));
+}
+
+TEST_F(MainMenuTest, PlayComesBackWhenTheMaintenanceEndsAlsoAfterThePlayerClosedItsPopup) {
+    // Running since a minute ago, for two minutes; then over.
+    const std::string window = R"({"start":"2024-12-31T23:59:00","duration":2})";
+    _server.ScriptSequence("GET", "/maintenance/",
+                           {Reply(200, window), Reply(200, window), Reply(200, "{}")});
+    ASSERT_NE(OpenMainMenu(), nullptr);
+    ASSERT_EQ(Popups().size(), 1u) << UI::Dump();
+    EXPECT_FALSE(Interactable("PlayButton"));
+
+    ASSERT_TRUE(UI::Click("Canvas/Spawn/ErrorPopup/CloseButton"));
+    engine().RunFrames(2);
+    EXPECT_TRUE(Popups().empty());
+    EXPECT_FALSE(Interactable("PlayButton")) << "closing the popup does not end the maintenance";
+
+    engine().RunFor(61.0);  // the end timer ends; the server announces nothing more
+    EXPECT_TRUE(engine().RunUntil([] { return Interactable("PlayButton"); }, 500)) << UI::Dump();
+    engine().RunFor(120.0);
+    EXPECT_TRUE(Interactable("PlayButton")) << "still on minutes later";
+    EXPECT_TRUE(Popups().empty());
 }
 
 TEST_F(MainMenuTest, VersionsCompareAsNumbers) {
@@ -164,6 +209,26 @@ TEST_F(MainMenuTest, TheSeasonPassButtonAndTheAccountLinkFollowTheRecords) {
         EXPECT_FALSE(UI::FindObject(std::string(MENU) + "/AccountNotLinkButton").activeSelf());
         EXPECT_EQ(UI::ReadText(std::string(MENU) + "/UserInfo"), "Logged in as: Ann");
         UI::Find<MainMenuScreen>(MENU).DestroyScreen();
+        engine().RunFrames(2);
+    }
+}
+
+TEST_F(MainMenuTest, BothAccountLinkButtonsOpenTheAccountLinkScreen) {
+    for (const bool linked : {true, false}) {
+        SCOPED_TRACE(linked ? "linked" : "not linked");
+        _server.Script("GET", "/user/detail/",
+                       Reply(200, platform::json::Dump(platform::json::Json{{"is_connected", linked}})));
+        ASSERT_NE(OpenMainMenu(), nullptr);
+        const std::string button =
+            std::string(MENU) + (linked ? "/AccountLinkButton" : "/AccountNotLinkButton");
+        ASSERT_TRUE(engine().RunUntil([&] { return UI::FindObject(button).activeSelf(); }, 500))
+            << UI::Dump();
+        ASSERT_TRUE(UI::Click(button));
+        ASSERT_TRUE(RunUntilShown(T::AccountLink, 100)) << UI::Dump();
+        engine().RunFrames(2);
+        EXPECT_FALSE(UI::TryFindObject(MENU)) << "the main menu closes";
+        UI::Find<BaseScreen>("Canvas/Spawn/" + ScreenTemplates::DefaultScreenTemplate(T::AccountLink))
+            .DestroyScreen();
         engine().RunFrames(2);
     }
 }
@@ -214,7 +279,9 @@ TEST_F(MainMenuTest, AnOngoingMatchIsReEnteredAtTheStepItsStateNames) {
                        engine::SceneManager::GetSceneByName(COMBAT_SCENE).isLoaded() ||
                        (row.menuUsable && UI::TryFindObject(MENU) && Interactable("PlayButton"));
             },
-            3000);
+            // The document comes from the database's worker thread, while the re-entry waits
+            // 0.5 s of game time for it: frames wait for the worker long enough on a busy machine.
+            3000, std::chrono::milliseconds(20));
         engine().RunFrames(3);
 
         if (row.screen != T::None) {

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/match/WaitlistData.h"
+#include "core/persistence/PrefsHandler.h"
+#include "core/screens/ScreenTemplates.h"
 #include "core/state/ScreenEvents.h"
 #include "engine/Time.h"
 #include "menu/MatchmakingScreen.h"
@@ -39,6 +42,21 @@ protected:
     void RunGameTime(double seconds) {
         const double end = engine::Time::time() + seconds;
         engine().RunUntil([&] { return engine::Time::time() >= end; }, 100000);
+    }
+    // The same, counting the Error popups that open meanwhile (they hide by themselves).
+    int RunCountingPopups(double seconds) {
+        const double end = engine::Time::time() + seconds;
+        int opened = 0;
+        std::size_t showing = Popups().size();
+        engine().RunUntil(
+            [&] {
+                const std::size_t now = Popups().size();
+                if (now > showing) opened += static_cast<int>(now - showing);
+                showing = now;
+                return engine::Time::time() >= end;
+            },
+            100000);
+        return opened;
     }
 };
 
@@ -134,6 +152,100 @@ TEST_F(MatchmakingTest, AFoundMatchIsRoutedAndEndsTheSearch) {
     RunGameTime(7.0);
     EXPECT_EQ(CountSent("POST", "/matches/"), searches);
     EXPECT_FALSE(UI::TryFindObject(SCREEN)) << "the pick step replaces the search";
+}
+
+TEST_F(MatchmakingTest, AMatchDocumentThatComesLateIsWaitedForWithoutFloodingTheServer) {
+    _server.Script("POST", "/matches/", Reply(200, R"({"match":"m1"})"));
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(RunCountingPopups(5.0), 0) << UI::Dump();
+    EXPECT_EQ(CountSent("POST", "/matches/"), 1) << "one search: the server named the match";
+    WriteMatch("Waiting_Accept");
+    ASSERT_TRUE(engine().RunUntil([] { return Shown(T::AcceptGame); }, 500)) << UI::Dump();
+    EXPECT_FALSE(UI::TryFindObject(SCREEN));
+    EXPECT_EQ(CountSent("POST", "/matches/"), 1);
+}
+
+TEST_F(MatchmakingTest, AMatchDocumentThatNeverComesSaysSoOnceAndSearchesAgainAfterThePause) {
+    _server.Script("POST", "/matches/", Reply(200, R"({"match":"m1"})"));
+    ASSERT_NE(Open(), nullptr);
+    const double wait = MatchmakingScreen::FIRST_DOCUMENT_WAIT_SECONDS;
+    const int popups = RunCountingPopups(wait + 1.0);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(CountSent("POST", "/matches/"), 1) << "the pause comes before the next search";
+    EXPECT_EQ(RunCountingPopups(3.0 + wait + 1.0), 0) << "at most one such popup";
+    EXPECT_EQ(CountSent("POST", "/matches/"), 2);
+    EXPECT_TRUE(Shown(T::Matchmaking)) << "Cancel stays the way out";
+    EXPECT_TRUE(UI::Find<engine::Button>(std::string(SCREEN) + "/CloseButton").interactable());
+}
+
+TEST_F(MatchmakingTest, AMatchRoutedToTheWaitingScreenLeavesNoSearchBehindForTheNextPlay) {
+    _server.Script("POST", "/matches/", Reply(200, R"({"match":"m1"})"));
+    WriteMatch("Ready");
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(engine().RunUntil([] { return Shown(T::WaitingForOpponent); }, 3000)) << UI::Dump();
+    engine().RunFrames(2);
+    EXPECT_FALSE(UI::TryFindObject(SCREEN)) << "the waiting step replaces the search";
+
+    // The match is over; the player plays again: a new search goes out.
+    UI::Find<BaseScreen>("Canvas/Spawn/" + ScreenTemplates::DefaultScreenTemplate(T::WaitingForOpponent))
+        .DestroyScreen();
+    _server.Script("POST", "/matches/", Reply(200, "{}"));
+    const int searches = CountSent("POST", "/matches/");
+    ASSERT_NE(Open(), nullptr);
+    RunGameTime(1.0);
+    EXPECT_EQ(CountSent("POST", "/matches/"), searches + 1);
+}
+
+// The search request is on its way when the player cancels; the server pairs the player anyway.
+TEST_F(MatchmakingTest, ASearchReplyAfterCancelOpensNothingAndTheServerHearsTheCancelAgain) {
+    ScriptedReply late = Reply(200, R"({"match":"m1"})");
+    late.delay = std::chrono::milliseconds(300);
+    _server.Script("POST", "/matches/", late);
+    WriteMatch("Waiting_Accept");
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(engine().RunUntil([&] { return CountSent("POST", "/matches/") == 1; }, 2000));
+    ASSERT_TRUE(UI::Click(std::string(SCREEN) + "/CloseButton"));
+    ASSERT_TRUE(engine().RunUntil([] { return Shown(T::ChooseMode); }, 2000)) << UI::Dump();
+    // The reply lands after the cancel: the server is told once more, after it.
+    ASSERT_TRUE(engine().RunUntil([&] { return CountSent("DELETE", "/matches/") == 2; }, 5000)) << UI::Dump();
+    EXPECT_EQ(_server.Requests().back().verb, "DELETE");
+    RunGameTime(5.0);
+    EXPECT_FALSE(Shown(T::AcceptGame)) << UI::Dump();
+    EXPECT_TRUE(Shown(T::ChooseMode));
+    EXPECT_EQ(CountSent("POST", "/matches/"), 1);
+    EXPECT_FALSE(LocalDataStorage::Instance()->FirestoreData->GetWaitlistData()->Match);
+    EXPECT_FALSE(PrefsHandler::TryLoadData<WaitlistData>("WaitlistData"));
+    EXPECT_EQ(LocalDataStorage::Instance()->CachedAPIData->MatchUid, "") << "m1 was never followed";
+}
+
+// The match was named before the cancel, and its handling is still under way (a slow
+// maintenance reply), as is the stop: the cancel ends it there.
+TEST_F(MatchmakingTest, AMatchFoundJustBeforeCancelIsRoutedNowhereAndNoSearchFollows) {
+    _server.Script("POST", "/matches/", Reply(200, R"({"match":"m1"})"));
+    ScriptedReply slowMaintenance = Reply(200, "{}");
+    slowMaintenance.delay = std::chrono::milliseconds(300);
+    _server.Script("GET", "/maintenance/", slowMaintenance);
+    ScriptedReply slowStop = Reply(200, "");
+    slowStop.delay = std::chrono::milliseconds(1500);
+    _server.Script("DELETE", "/matches/", slowStop);
+    WriteMatch("Waiting_Accept");
+    ASSERT_NE(Open(), nullptr);
+    // The found match's maintenance request is on its way.
+    auto handling = [&] {
+        bool searched = false;
+        for (const auto& request : _server.Requests()) {
+            searched |= request.verb == "POST" && request.path == "/matches/";
+            if (searched && request.verb == "GET" && request.path == "/maintenance/") return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(engine().RunUntil(handling, 2000));
+    ASSERT_TRUE(UI::Click(std::string(SCREEN) + "/CloseButton"));
+    ASSERT_TRUE(engine().RunUntil([] { return Shown(T::ChooseMode); }, 5000)) << UI::Dump();
+    RunGameTime(5.0);
+    EXPECT_FALSE(Shown(T::AcceptGame)) << UI::Dump();
+    EXPECT_EQ(CountSent("POST", "/matches/"), 1) << "nothing is searched after the cancel";
+    EXPECT_TRUE(Popups().empty()) << ::testing::PrintToString(Popups());
 }
 
 }  // namespace

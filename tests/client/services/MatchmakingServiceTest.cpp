@@ -149,12 +149,57 @@ TEST_F(MatchmakingServiceTest, SecondSearchWhileWaitingAndLateReplyAfterStop) {
     SettleCloud();
     EXPECT_FALSE(CloudHas("waitlist/p1")) << "the stop drops the player's waiting-list document";
     EXPECT_TRUE(CloudHas("waitlist/p2"));
-    ASSERT_TRUE(_server.WaitForRequests(2));
+    ASSERT_TRUE(_server.WaitForRequests(3));
     // The search and the stop travel on two connections at once: their order at the server
-    // is not fixed.
+    // is not fixed. The late reply named a match: the server hears the stop once more, after it.
+    const auto requests = _server.Requests();
     std::multiset<std::string> sent;
-    for (const auto& request : _server.Requests()) sent.insert(request.verb + " " + request.path);
-    EXPECT_EQ(sent, (std::multiset<std::string>{"DELETE /matches/a7", "POST /matches/a7"}));
+    for (const auto& request : requests) sent.insert(request.verb + " " + request.path);
+    EXPECT_EQ(sent,
+              (std::multiset<std::string>{"DELETE /matches/a7", "DELETE /matches/a7", "POST /matches/a7"}));
+    EXPECT_EQ(requests.back().verb, "DELETE");
+}
+
+TEST_F(MatchmakingServiceTest, ALateReplyTellsTheServerOfTheCancelOnlyWhenItNamesAMatchAndNoNewSearchRuns) {
+    StartCloud();
+    struct Row {
+        std::string name;
+        std::string body;
+        bool newSearch;
+        int lateStops;
+    };
+    const std::vector<Row> rows = {
+        {"a match after the cancel", R"({"match":"m1"})", false, 1},
+        {"no match", R"({"match":null})", false, 0},
+        {"a match while a newer search runs", R"({"match":"m1"})", true, 0},
+    };
+    auto stops = [this] {
+        int count = 0;
+        for (const auto& request : _server.Requests()) count += request.verb == "DELETE";
+        return count;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScriptedReply slow = Reply(200, row.body);
+        slow.delay = std::chrono::milliseconds(150);
+        _server.Script("POST", "/matches/", slow);
+        _server.Script("DELETE", "/matches/", Reply(200, "{}"));
+        const int stopsBefore = stops();
+        auto service = Matchmaking();
+        auto search = service.StartLookingForMatch(false, OnOk(), OnErr());
+        auto stop = service.StopLookingForMatch(nullptr, OnErr());
+        auto newer = row.newSearch ? service.StartLookingForMatch(false, nullptr, nullptr)
+                                   : engine::Task<bool>::FromResult(false);
+        EXPECT_FALSE(Await(stop));
+        EXPECT_FALSE(Await(search));
+        EXPECT_EQ(Await(newer), row.newSearch) << "the newer search gets the match";
+        EXPECT_EQ(Storage().FirestoreData->GetWaitlistData()->Match.has_value(), row.newSearch);
+        EXPECT_EQ(stops() - stopsBefore, 1 + row.lateStops);
+        EXPECT_FALSE(MatchmakingService::IsLookingForMatch());
+        EXPECT_FALSE(Await(service.StopLookingForMatch(nullptr, OnErr())));
+    }
+    EXPECT_EQ(successes, 0) << "the cancelled searches call back nothing";
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(MatchmakingServiceTest, ArenaModeWithoutArenasSendsNothingAndEndsIdle) {
@@ -235,6 +280,34 @@ TEST_F(MatchmakingServiceTest, ErrorBodiesReachPickAlienButAreNotStored) {
     EXPECT_EQ(errors, (std::vector<std::string>{
                           "[MatchmakingService] GetBetDetail: Request failed with HTTP status 500",
                           "[MatchmakingService] GetOngoingMatch: Request failed with HTTP status 404"}));
+}
+
+TEST_F(MatchmakingServiceTest, TheServersMaintenanceListIsTheDetailOfTheOngoingMatchFailure) {
+    struct Row {
+        ScriptedReply reply;
+        std::string error;
+        bool running;
+    };
+    const std::vector<Row> rows = {
+        {Reply(503, R"([ "maintenance" ])"), R"([MatchmakingService] GetOngoingMatch: ["maintenance"])",
+         false},
+        {Reply(200, R"(["a","b"])"), R"([MatchmakingService] GetOngoingMatch: ["a","b"])", false},
+        {Reply(200, R"([1])"), "", false},
+        {Reply(200, "null"), "[MatchmakingService] GetOngoingMatch: Deserialized object is null", false},
+        {Reply(200, R"({"match":"m1"})"), "", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reply.body);
+        errors.clear();
+        _server.Script("GET", "/matches/", row.reply);
+        auto service = Matchmaking();
+        EXPECT_EQ(Await(service.GetOngoingMatch(nullptr, OnErr())), row.running);
+        if (row.error.empty()) {
+            EXPECT_EQ(errors.size(), row.running ? 0u : 1u);
+        } else {
+            EXPECT_EQ(errors, std::vector<std::string>{row.error});
+        }
+    }
 }
 
 }  // namespace

@@ -245,6 +245,29 @@ TEST_F(FirestoreSyncTest, SignOutStopsTheListenersAndDropsAReadStillUnderWay) {
     EXPECT_EQ(Live()->GetUid(), "m3");
 }
 
+// The database's session belongs to the account: sign-out ends it, and the next account's own
+// sign-in starts a new one.
+TEST_F(FirestoreSyncTest, SignOutEndsTheDatabasesSession) {
+    UseDatabase({.requireSignIn = true});
+    _db->AcceptCustomToken("cloud-token", "p1");
+    StartManager();
+    Solution().AuthenticateWithFirebase("cloud-token");
+    Settle();
+    auto before = _db->GetDocument("matches/m1");
+    ASSERT_TRUE(engine().RunUntil([&] { return before.IsDone(); }));
+    EXPECT_NO_THROW(before.Result()) << "signed in";
+
+    Storage().ResetData();
+    auto after = _db->GetDocument("matches/m1");
+    ASSERT_TRUE(engine().RunUntil([&] { return after.IsDone(); }));
+    try {
+        after.Result();
+        ADD_FAILURE() << "read after sign-out";
+    } catch (const docdb::DatabaseError& e) {
+        EXPECT_EQ(e.Code(), docdb::DatabaseErrorCode::NotSignedIn);
+    }
+}
+
 TEST_F(FirestoreSyncTest, QuittingStopsBothListenersEvenWithSnapshotsQueued) {
     Start();
     Solution().StartListening(MATCHES, "m1");

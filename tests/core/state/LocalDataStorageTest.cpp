@@ -225,14 +225,15 @@ TEST_F(LocalDataStorageTest, ResetDataReturnsTheTreeToItsConstructedStateAndRuns
     EXPECT_EQ(storage.APIMockData, mocks);
     EXPECT_TRUE(mocks->MockedEndpoints().empty()) << "the mocks are cleared";
     EXPECT_EQ(storage.TutorialsCompleted->CompletedTutorials, std::vector<TutorialID>{TutorialID::Combat});
-    // Stored: the account, the e-mail and the password go; the rest stays.
+    // Stored: the account, the e-mail, the password and the last match's waiting-list entry go;
+    // the rest stays.
     PlayerPrefs::Reload();
     EXPECT_FALSE(PlayerPrefs::HasKey("PlayerOnboardData"));
     EXPECT_FALSE(PlayerPrefs::HasKey("Email"));
     EXPECT_FALSE(credentials().Get("Password").has_value());
     EXPECT_EQ(Stored("UserSettings"), SETTINGS_TEXT);
     EXPECT_TRUE(PlayerPrefs::HasKey("VersionData"));
-    EXPECT_TRUE(PlayerPrefs::HasKey("WaitlistData"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("WaitlistData"));
 }
 
 TEST_F(LocalDataStorageTest, AThrowingSignOutHookDoesNotKeepThePreviousAccount) {

@@ -2,13 +2,18 @@
 // boot scene (whose managers move on to the menu) and then plays a script of steps, takes steps
 // typed at the terminal, or runs a number of frames and prints what the screen shows.
 //
-//   vxc [--server URL] [--play FILE] [--frames N] [--data-dir DIR] | --help
+//   vxc [--server URL] [--play FILE | --monkey SEED [--steps N]] [--frames N] [--data-dir DIR] | --help
 //     --server URL    the game server to use (its document database included); without it the
 //                     development server beside this executable is started on a free loopback
 //                     port for the run, with its control routes, short heal and incubation and
 //                     a first egg that hatches
 //     --play FILE     plays the script's steps (see player/ScriptParser.h), printing the screen
 //                     after each; exit code 1 at the first step that fails or times out
+//     --monkey SEED   the random player (player/Monkey.h): SEED picks its steps, printed as a
+//                     script; exit code 1 on a crash, a hang, a fault or a screen it cannot
+//                     leave; without --data-dir it starts from a fresh data folder of its own;
+//                     with --play, the script's steps come first and the random ones go on
+//     --steps N       the random player's steps (default 200)
 //     --frames N      frames to run (default 120), then the UI text dump on stdout; without
 //                     --play and --frames, a terminal on standard input takes steps by hand
 //     --data-dir DIR  where the preference store and the credential store live
@@ -41,9 +46,13 @@
 #include "app/DevServerMailbox.h"
 #include "app/DevServerProcess.h"
 #include "client/api/APIManager.h"
+#include "combat/TutorialAction.h"
+#include "combat/TutorialPlayer.h"
 #include "core/assets/VXCSettings.h"
 #include "core/match/FirebaseAndroidSolution.h"
 #include "core/persistence/SecureStorage.h"
+#include "core/screens/BaseScreen.h"
+#include "core/screens/Popup.h"
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
 #include "engine/Engine.h"
@@ -54,6 +63,7 @@
 #include "platform/credentials/FileCredentialStore.h"
 #include "platform/docdb/LoopbackDocumentDatabase.h"
 #include "player/ConsoleInput.h"
+#include "player/Monkey.h"
 #include "player/ScriptParser.h"
 #include "player/StepRunner.h"
 
@@ -61,16 +71,20 @@ namespace {
 
 constexpr int DEFAULT_FRAMES = 120;
 constexpr const char* USAGE =
-    "usage: vxc [--server URL] [--play FILE] [--frames N] [--data-dir DIR] | --help\n"
+    "usage: vxc [--server URL] [--play FILE | --monkey SEED [--steps N]] [--frames N] [--data-dir DIR] | --help\n"
     "  --server URL    the game server to use; default: vxc-devserver beside vxc, started for the run\n"
     "  --play FILE     play the script's steps, printing the screen after each (exit 1 when one fails)\n"
+    "  --monkey SEED   random steps picked by SEED, printed as a script that --play replays; exit 1 on a\n"
+    "                  crash, a hang, a fault or a screen the player cannot leave (fresh data folder);\n"
+    "                  with --play, the script plays first\n"
+    "  --steps N       the random player's steps (default 200)\n"
     "  --frames N      run N frames (default 120) and print the screen; without --play or --frames a\n"
     "                  terminal takes steps by hand (\"help\" lists them, \"quit\" or Ctrl-D ends)\n"
     "  --data-dir DIR  where the stored settings and credentials live\n";
 constexpr const char* STEPS_HELP =
     "steps: press PATH | type PATH \"TEXT\" | choose PATH INDEX | drag PATH DX DY [MOVES] |\n"
     "       scroll PATH DX DY | wait screen PATH [SECONDS] | wait text \"TEXT\" [SECONDS] |\n"
-    "       wait gone PATH [SECONDS] | tap | dump | quit; \"try STEP\" may time out\n"
+    "       wait gone PATH [SECONDS] | wait SECONDS | tap | dump | quit; \"try STEP\" may time out\n"
     "       PATH: the object names from the dump joined by '/', from Canvas or only the end of\n"
     "       the path when that names one object on screen (press NewAccountButton, type\n"
     "       NewAccount/Email \"...\"); a PATH that names several fails and lists them\n"
@@ -90,8 +104,16 @@ struct Options {
     std::filesystem::path dataDir;
     std::string server;
     std::filesystem::path play;
+    std::optional<std::uint32_t> monkeySeed;
+    int monkeySteps = 200;
     bool help = false;
 };
+
+template <class T>
+bool ParseNumber(std::string_view value, T& number) {
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    return error == std::errc() && end == value.data() + value.size();
+}
 
 // False on a bad command line.
 bool ParseArguments(int argc, char** argv, Options& options) {
@@ -116,6 +138,8 @@ bool ParseArguments(int argc, char** argv, Options& options) {
             while (options.server.ends_with('/')) options.server.pop_back();
         } else if (argument == "--play" && !value.empty()) {
             options.play = value;
+        } else if (argument == "--monkey" && ParseNumber(value, options.monkeySeed.emplace())) {
+        } else if (argument == "--steps" && ParseNumber(value, options.monkeySteps) && options.monkeySteps > 0) {
         } else {
             return false;
         }
@@ -246,6 +270,17 @@ int main(int argc, char** argv) {
         std::cout << USAGE;
         return 0;
     }
+    // The random player starts as a new install, so that its steps replay from the same start.
+    bool freshDataDir = false;
+    if (options.monkeySeed && options.dataDir.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vxc-monkey-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::cerr << "vxc: cannot make a data folder in " << std::filesystem::temp_directory_path().string() << "\n";
+            return 1;
+        }
+        options.dataDir = pattern;
+        freshDataDir = true;
+    }
     if (!options.dataDir.empty()) vxc::engine::Application::SetPersistentDataPath(options.dataDir);
     const std::filesystem::path dataDir = vxc::engine::Application::PersistentDataPath();
     // Nothing the run stores would be kept in a folder that cannot be written.
@@ -295,7 +330,51 @@ int main(int argc, char** argv) {
             return mailbox.Code(runner.Value("email").value_or(""));
         });
 
-        if (!options.play.empty()) {
+        if (options.monkeySeed) {
+            // The monkey prints its own lines; the runner's screen after each step would drown them.
+            std::ostream discard(nullptr);
+            vxc::player::StepRunner quiet(discard);
+            SetAccountVariables(quiet, FreshSuffix());
+            quiet.SetResolver([&quiet, &mailbox](const std::string& name) -> std::optional<std::string> {
+                if (name != "code") return std::nullopt;
+                return mailbox.Code(quiet.Value("email").value_or(""));
+            });
+            // A script given too plays first, so that the random steps start deeper in the game.
+            if (!options.play.empty()) {
+                const std::optional<std::string> text = vxc::engine::ReadWholeFile(options.play);
+                std::string error;
+                const auto steps = vxc::player::ScriptParser::Parse(text.value_or(""), error);
+                if (!text || !error.empty()) {
+                    std::cerr << "vxc: " << options.play.string() << ": " << (text ? error : "cannot be read") << "\n";
+                    status = 1;
+                } else {
+                    std::cout << "# played first, from " << options.play.string() << ":\n" << *text
+                              << (text->ends_with('\n') ? "" : "\n") << std::flush;
+                    if (!quiet.Run(steps)) {
+                        std::cout << "# FAILED: a step of " << options.play.string()
+                                  << " did not pass; the screen shows:\n"
+                                  << vxc::player::CommentLines(vxc::engine::UI::Dump()) << std::flush;
+                        status = 1;
+                    }
+                }
+            }
+            vxc::player::MonkeyOptions monkey;
+            monkey.seed = *options.monkeySeed;
+            monkey.steps = options.monkeySteps;
+            monkey.longestWaitSeconds = vxc::VXCSettings::Load().RequestTimeoutSeconds();
+            // Popups, full screens and tutorial overlays hide what lies beneath them from the player.
+            monkey.covers = [](const vxc::engine::GameObject& object) {
+                return object.GetComponent<vxc::Popup>() || object.GetComponent<vxc::BaseScreen>() ||
+                       object.GetComponent<vxc::TutorialAction>();
+            };
+            if (status == 0)
+                status = vxc::player::Monkey(quiet, std::cout, monkey, [&quiet, &mailbox](const std::string& name) {
+                             return name == "code" &&
+                                    mailbox.Code(quiet.Value("email").value_or(""), std::chrono::milliseconds(0))
+                                        .has_value();
+                         }).Run();
+            if (status != 0) std::cout << "# the run's data folder: " << options.dataDir.string() << "\n" << std::flush;
+        } else if (!options.play.empty()) {
             status = Play(options.play, runner) ? 0 : 1;
         } else if (!options.framesGiven && ::isatty(STDIN_FILENO)) {
             PlayByHand(engine, runner);
@@ -313,5 +392,9 @@ int main(int argc, char** argv) {
     vxc::FirebaseAndroidSolution::SetDefaultDatabase(nullptr);
     documents.reset();
     devServer.Stop();
+    if (freshDataDir && status == 0) {
+        std::error_code ignored;
+        std::filesystem::remove_all(options.dataDir, ignored);
+    }
     return status;
 }

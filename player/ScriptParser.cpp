@@ -97,6 +97,9 @@ bool FromWords(std::vector<std::string> words, Step& step, std::string& why) {
         ok = n >= 4 && n <= (verb == "drag" ? 5u : 4u) && (step.path = words[1], true) &&
              Number(words[2], step.dx) && Number(words[3], step.dy) &&
              (n == 4 || (Number(words[4], step.count) && step.count > 0));
+    } else if (verb == "wait" && n == 2 && Number(words[1], step.timeoutSeconds)) {
+        step.kind = StepKind::Pause;
+        ok = step.timeoutSeconds >= 0;
     } else if (verb == "wait") {
         ok = Condition(words, 1, step);
     } else if (verb == "dump") {

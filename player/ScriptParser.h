@@ -10,6 +10,7 @@
 //   wait screen PATH [SECONDS]       default bound 10 s
 //   wait text "TEXT" [SECONDS]
 //   wait gone PATH [SECONDS]         until the object at PATH no longer shows
+//   wait SECONDS                     let that long pass, whatever shows
 //   dump
 //   tap                              a touch on the screen itself (an overlay that waits for one)
 //   repeat N until screen PATH       run the block until the condition holds, at most N

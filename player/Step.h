@@ -18,6 +18,7 @@ enum class StepKind {
     Dump,        // print what the screen shows
     Tap,         // a touch on the screen where no widget takes it (the engine's pointer press)
     Repeat,      // run `body` until `until` holds, at most `count` times
+    Pause,       // let `timeoutSeconds` of the clock pass (the random player's breath)
 };
 
 struct Step {

@@ -21,7 +21,15 @@ using engine::UI;
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+// As the parser reads it back: a quote or a backslash in the text is escaped.
+std::string Quoted(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
 
 std::string Timeout(const Step& step) { return fmt::format(" {:g}", step.timeoutSeconds); }
 
@@ -104,6 +112,8 @@ std::string Describe(const Step& step) {
             return prefix + "tap";
         case StepKind::Repeat:
             return prefix + fmt::format("repeat {} until {}", step.count, Condition(step.until.front()));
+        case StepKind::Pause:
+            return prefix + fmt::format("wait {:g}", step.timeoutSeconds);
     }
     return prefix;
 }
@@ -294,6 +304,10 @@ bool StepRunner::RunStep(const Step& step) {
             return true;
         case StepKind::Repeat:
             return RunRepeat(step);
+        case StepKind::Pause:
+            RunFramesUntil([] { return false; }, step.timeoutSeconds);
+            Report(step, "");
+            return true;
         case StepKind::WaitScreen:
         case StepKind::WaitText:
         case StepKind::WaitGone: {

@@ -14,7 +14,8 @@ TEST(ScriptParserTest, ReadsEveryStepAsItIsWritten) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"press Canvas/Login/Ok", "press Canvas/Login/Ok"},
         {"  press\tCanvas/Ok 3", "press Canvas/Ok"},
-        {R"(type Canvas/Email "a b\"c\\d")", R"(type Canvas/Email "a b"c\d")"},
+        // A quote and a backslash are written escaped, so that the line reads back as it was.
+        {R"(type Canvas/Email "a b\"c\\d")", R"(type Canvas/Email "a b\"c\\d")"},
         {"choose Canvas/Region 2", "choose Canvas/Region 2"},
         {"drag Canvas/List 0 -120.5 4", "drag Canvas/List 0 -120.5 4"},
         {"drag Canvas/List 10 0", "drag Canvas/List 10 0 1"},
@@ -25,6 +26,7 @@ TEST(ScriptParserTest, ReadsEveryStepAsItIsWritten) {
         {"dump", "dump"},
         {"tap", "tap"},
         {"wait gone Canvas/Popup 30", "wait gone Canvas/Popup 30"},
+        {"wait 0.5", "wait 0.5"},
     };
     for (const auto& [line, described] : cases) {
         Step step;
@@ -45,6 +47,7 @@ TEST(ScriptParserTest, RefusesMalformedLinesNamingThem) {
         {"wait screen Canvas/Main 0", "line 1: malformed \"wait\" step"},
         {"wait text", "line 1: malformed \"wait\" step"},
         {"wait sound x", "line 1: malformed \"wait\" step"},
+        {"wait -1", "line 1: malformed \"wait\" step"},
         {"drag Canvas/List 1 2 0", "line 1: malformed \"drag\" step"},
         {"dump now", "line 1: malformed \"dump\" step"},
         {"tap Canvas/Send", "line 1: malformed \"tap\" step"},

@@ -206,6 +206,7 @@ void ScreenManager::ShowShopRewardPopup(const ShopReward& rewards) {
 }
 
 void ScreenManager::ShowBattleArenaRewardPopup(const BattleArenaRewards& rewards) {
+    if (!rewards.UID.empty() && !_arenaRewardsQueued.insert(rewards.UID).second) return;
     StartCoroutine(ShowRewardWhenMainMenuIsActive(rewards));
 }
 
@@ -229,9 +230,17 @@ engine::Routine ScreenManager::ShowRewardWhenMainMenuIsActive(ShopReward shopRew
 
 engine::Routine ScreenManager::ShowRewardWhenMainMenuIsActive(BattleArenaRewards arenaRewards) {
     co_await engine::WaitUntil([this] { return IsMainMenuActive(); });
+    engine::Ref<engine::GameObject> shown;
     if (engine::GameObject* object = CreateRewardPopup(_battleArenaRewardPopupMobile)) {
+        shown = engine::Ref<engine::GameObject>(object);
         if (auto* popup = object->GetComponent<IBattleArenaRewardPopup>()) popup->Init(arenaRewards);
     }
+    // Held until the popup is gone: a reward closed unacknowledged may be shown again later.
+    co_await engine::WaitUntil([shown] {
+        engine::GameObject* object = shown.Get();
+        return !object || object->IsDestroyRequested() || !object->activeInHierarchy();
+    });
+    _arenaRewardsQueued.erase(arenaRewards.UID);
 }
 
 }  // namespace vxc

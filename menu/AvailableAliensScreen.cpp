@@ -103,8 +103,9 @@ void AvailableAliensScreen::UpdateCountdown() {
     engine::Text* endsIn = _endsIn.Get();
     if (timer == nullptr || endsIn == nullptr) return;
     // Whole seconds: a float cannot step by one second in a season months long.
-    endsIn->SetText(_timerText + TimeUtils::GetFormattedTimeDaysFromSeconds(static_cast<int>(std::min<std::int64_t>(
-                                     timer->WholeSecondsLeft(), std::numeric_limits<int>::max()))));
+    endsIn->SetText(_timerText +
+                    TimeUtils::GetFormattedTimeDaysFromSeconds(static_cast<int>(
+                        std::min<std::int64_t>(timer->WholeSecondsLeft(), std::numeric_limits<int>::max()))));
 }
 
 void AvailableAliensScreen::UpdateAlienCount() {

@@ -33,7 +33,8 @@ TEST_F(ClientSessionTest, ASearchCancelledWhileItsRequestWasOnItsWayCostsNoMatch
 TEST_F(ClientSessionTest, ASearchThatWaitedTooLongReachesTheCallerAsTooLongInQueue) {
     SignUpAndIn("tess@example.com");
     Onboard("tess");
-    control.Call("POST", "/control/durations", {{"pair_after_ms", 100000000}, {"queue_timeout_seconds", 600}});
+    control.Call("POST", "/control/durations",
+                 {{"pair_after_ms", 100000000}, {"queue_timeout_seconds", 600}});
     bool waited = false;
     EXPECT_FALSE(Await(APIManager::StartLookingForMatch(false, [&] { waited = true; })));
     EXPECT_TRUE(waited) << "a search still in the queue names no match and is no error";

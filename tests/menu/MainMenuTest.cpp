@@ -346,7 +346,8 @@ TEST_F(MainMenuTest, OneArenaRewardShowsOnePopupHoweverOftenTheMenuIsReached) {
         return count;
     };
     auto visitTheShop = [&] {
-        ASSERT_TRUE(engine().RunUntil([] { return UI::TryFindObject(MENU) && Interactable("ShopButton"); }, 3000));
+        ASSERT_TRUE(
+            engine().RunUntil([] { return UI::TryFindObject(MENU) && Interactable("ShopButton"); }, 3000));
         ASSERT_TRUE(UI::Click(std::string(MENU) + "/ShopButton"));
         ASSERT_TRUE(engine().RunUntil([&] { return UI::TryFindObject(shop) != nullptr; }, 100));
         engine().RunFrames(2);
@@ -354,7 +355,8 @@ TEST_F(MainMenuTest, OneArenaRewardShowsOnePopupHoweverOftenTheMenuIsReached) {
         ASSERT_TRUE(engine().RunUntil([] { return UI::TryFindObject(MENU) != nullptr; }, 100));
     };
     auto settle = [&](int fetches) {
-        engine().RunUntil([&] { return CountSent("GET", "/matches/battle-arenas/results/") >= fetches; }, 3000);
+        engine().RunUntil([&] { return CountSent("GET", "/matches/battle-arenas/results/") >= fetches; },
+                          3000);
         engine().RunUntil(
             [] {
                 auto* menu = UI::TryFind<MainMenuScreen>(MENU);
@@ -369,8 +371,10 @@ TEST_F(MainMenuTest, OneArenaRewardShowsOnePopupHoweverOftenTheMenuIsReached) {
     late.delay = std::chrono::milliseconds(300);
     _server.Script("GET", "/matches/battle-arenas/results/", late);
     Canvas()->ShowScreen(T::MainMenu);
-    ASSERT_TRUE(engine().RunUntil([&] { return CountSent("GET", "/matches/battle-arenas/results/") == 1; }, 3000));
-    ASSERT_TRUE(engine().RunUntil([] { return UI::TryFindObject(MENU) && Interactable("ShopButton"); }, 3000));
+    ASSERT_TRUE(
+        engine().RunUntil([&] { return CountSent("GET", "/matches/battle-arenas/results/") == 1; }, 3000));
+    ASSERT_TRUE(
+        engine().RunUntil([] { return UI::TryFindObject(MENU) && Interactable("ShopButton"); }, 3000));
     ASSERT_TRUE(UI::Click(std::string(MENU) + "/ShopButton"));
     engine().RunUntil([] { return false; }, 30, std::chrono::milliseconds(20));
     EXPECT_EQ(shown(), 0) << "not over the shop";

@@ -170,7 +170,8 @@ TEST_F(ModeChoiceTest, ArenaCountdownsAYearLongMoveEverySecond) {
         R"("available_aliens":[{"name":"Zorg","alien_uid":"a1","is_healthy":"true","in_match":"false"}]}])");
     OpenMode();
     ASSERT_TRUE(Visible(mode + "/BattleArena/StartsIn"));
-    EXPECT_EQ(Read(mode + "/BattleArena/StartsIn").rfind("36", 0), 0u) << Read(mode + "/BattleArena/StartsIn");
+    EXPECT_EQ(Read(mode + "/BattleArena/StartsIn").rfind("36", 0), 0u)
+        << Read(mode + "/BattleArena/StartsIn");
     movesEverySecond(mode + "/BattleArena/StartsIn");
     engine::Object::Destroy(&UI::FindObject(mode));
     engine().RunFrames(2);

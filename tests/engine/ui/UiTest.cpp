@@ -187,7 +187,8 @@ TEST_F(UiTest, TextsReadAsThePlainView) {
     EXPECT_TRUE(title.richText()) << "on by default";
     title.SetRichText(false);
     EXPECT_EQ(UI::ReadText("Canvas/Title"), "<color=#FF0000>Hello</color><br><b>World</b>");
-    EXPECT_NE(UI::Dump().find(R"(Title | Text "<color=#FF0000>Hello</color><br><b>World</b>")"), std::string::npos)
+    EXPECT_NE(UI::Dump().find(R"(Title | Text "<color=#FF0000>Hello</color><br><b>World</b>")"),
+              std::string::npos)
         << UI::Dump();
     title.SetRichText(true);
     EXPECT_EQ(UI::ReadText("Canvas/Title"), "Hello\nWorld");

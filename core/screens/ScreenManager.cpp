@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "core/common/TimeUtils.h"
@@ -236,10 +237,12 @@ engine::Routine ScreenManager::ShowRewardWhenMainMenuIsActive(BattleArenaRewards
         if (auto* popup = object->GetComponent<IBattleArenaRewardPopup>()) popup->Init(arenaRewards);
     }
     // Held until the popup is gone: a reward closed unacknowledged may be shown again later.
-    co_await engine::WaitUntil([shown] {
+    // Named, not a temporary of the awaited expression: the compiler mishandles those.
+    const std::function<bool()> gone = [shown] {
         engine::GameObject* object = shown.Get();
         return !object || object->IsDestroyRequested() || !object->activeInHierarchy();
-    });
+    };
+    co_await engine::WaitUntil(gone);
     _arenaRewardsQueued.erase(arenaRewards.UID);
 }
 

@@ -13,6 +13,8 @@ void ForEachMember(Durations& d, F f) {
     f("tutorial_turn_timeout", d.tutorialTurnTimeout);
     f("attack_dwell_ms", d.attackDwellMs);
     f("ready_seconds", d.readySeconds);
+    f("pair_after_ms", d.pairAfterMs);
+    f("queue_timeout_seconds", d.queueTimeoutSeconds);
     f("opponent_think_ms", d.opponentThinkMs);
     f("heal_seconds", d.healSeconds);
     f("incubation_seconds", d.incubationSeconds);

@@ -15,6 +15,10 @@ struct Durations {
     int attackDwellMs = 4000;
     // How long Ready lasts: the client's match-start countdown, in which both players bet, is 10 s.
     int readySeconds = 10;
+    // How long a search waits in the queue before the scripted opponent joins it (0: at once).
+    int pairAfterMs = 0;
+    // A search still unpaired after this long is turned away: 400 ["too_long_in_queue"].
+    int queueTimeoutSeconds = 300;
     // The scripted opponent's time to think before each of its moves.
     int opponentThinkMs = 600;
     int healSeconds = 600;

@@ -516,6 +516,19 @@ Reply GameWorld::Search(Context& ctx, bool arena) {
     }
     if (healthy.empty()) throw HttpError(400, "You have no healthy alien to fight with");
 
+    // The search waits in the queue until the opponent joins; one that waited too long is
+    // turned away and leaves the queue.
+    const Clock::time_point now = Clock::now();
+    if (!account.searchingSince) account.searchingSince = now;
+    const Clock::duration waited = now - *account.searchingSince;
+    if (waited >= std::chrono::seconds(_durations.queueTimeoutSeconds) &&
+        waited < std::chrono::milliseconds(_durations.pairAfterMs)) {
+        account.searchingSince.reset();
+        return Reply{400, Json::array({"too_long_in_queue"})};
+    }
+    if (waited < std::chrono::milliseconds(_durations.pairAfterMs)) return Ok(Json{{"match", nullptr}});
+    account.searchingSince.reset();
+
     MatchSide player;
     player.playerId = account.uid;
     player.name = account.username;

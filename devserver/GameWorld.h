@@ -139,6 +139,8 @@ private:
         std::optional<std::string> availableReward;
         std::optional<std::string> verificationCode;
         std::string currentMatch;
+        // When the player's search began, while it waits in the queue.
+        std::optional<Clock::time_point> searchingSince;
         std::map<std::string, Json> results;
     };
     enum class TokenKind { Access, Refresh, DatabaseCustom, DatabaseSession };

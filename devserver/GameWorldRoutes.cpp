@@ -902,6 +902,7 @@ std::vector<Route> GameWorld::Routes() {
             _matches.erase(found);
         }
         _documents.Delete("waitlist/" + a.uid);
+        a.searchingSince.reset();
         return Ok(Detail("Search stopped"));
     };
     add("DELETE", "/matches/", true, stop);

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "client/api/APIManager.h"
 #include "core/audio/SoundType.h"
@@ -99,8 +102,10 @@ void AvailableAliensScreen::UpdateCountdown() {
     Timer* timer = _timer.Get();
     engine::Text* endsIn = _endsIn.Get();
     if (timer == nullptr || endsIn == nullptr) return;
-    endsIn->SetText(_timerText + TimeUtils::GetFormattedTimeDaysFromSeconds(
-                                     static_cast<int>(std::floor(timer->SecondsLeft()))));
+    // Whole seconds: a float cannot step by one second in a season months long.
+    endsIn->SetText(_timerText +
+                    TimeUtils::GetFormattedTimeDaysFromSeconds(static_cast<int>(
+                        std::min<std::int64_t>(timer->WholeSecondsLeft(), std::numeric_limits<int>::max()))));
 }
 
 void AvailableAliensScreen::UpdateAlienCount() {

@@ -1,6 +1,9 @@
 #include "menu/Mode.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "core/audio/SoundType.h"
 #include "core/common/TimeUtils.h"
@@ -65,8 +68,9 @@ void BattleArenaMode::UpdateStartsIn() {
     Timer* timer = _timer.Get();
     engine::Text* startsIn = _startsIn.Get();
     if (timer == nullptr || startsIn == nullptr) return;
-    startsIn->SetText(
-        TimeUtils::GetFormattedTimeDaysFromSeconds(static_cast<int>(std::floor(timer->SecondsLeft()))));
+    // Whole seconds: a float cannot step by one second in a season months long.
+    startsIn->SetText(TimeUtils::GetFormattedTimeDaysFromSeconds(static_cast<int>(
+        std::min<std::int64_t>(timer->WholeSecondsLeft(), std::numeric_limits<int>::max()))));
 }
 
 void BattleArenaMode::CheckAvailableAliens() {

@@ -134,6 +134,14 @@ engine::Task<bool> MatchmakingService::Search(std::string endpoint, Cancellation
         HandleError(errorText, onError);
         co_return false;
     }
+    // The server turns a search away with a list of texts (a search that waited too long in the
+    // queue, a maintenance): that list is the detail, so the screen can tell it from any other.
+    if (!reply.Succeeded && reply.Body && !reply.Body->empty()) {
+        if (std::optional<std::string> list = TextList(*reply.Body)) {
+            HandleError(failedPrefix + *list, onError);
+            co_return false;
+        }
+    }
     if (!reply.Body || reply.Body->empty()) {
         HandleError(emptyText, onError);
         co_return false;

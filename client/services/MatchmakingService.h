@@ -13,7 +13,9 @@
 // saves it under "WaitlistData", blanks the live match, starts the listeners on "matches/<id>"
 // and its reactions, and completes true; a reply naming none stores nothing and completes false.
 // Either way onSuccess runs. An empty reply, a failed exchange (status 400 or above), an
-// unreadable reply or a fault reports through onError and completes false. A reply that arrives
+// unreadable reply or a fault reports through onError and completes false; a refusal whose body
+// is a list of texts (["too_long_in_queue"]) reports that list after the operation's prefix, any
+// other refusal its HTTP status. A reply that arrives
 // after a stop stores nothing, starts nothing, calls neither callback and completes false; when it
 // names a match (the server paired the player after the stop reached it) and no search has begun
 // since, the stop's DELETE goes to the search's path once more (one attempt), so the server

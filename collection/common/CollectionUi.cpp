@@ -45,16 +45,6 @@ std::string CollectionUi::TimePriceCaption(const DynamicTimePriceResponse& price
     return std::to_string(PaidMinutes(price)) + "m = " + FormatFloat(PaidCoins(price));
 }
 
-std::string CollectionUi::AsPlainText(std::string_view text) {
-    std::string shown;
-    shown.reserve(text.size());
-    for (char c : text) {
-        shown += c;
-        if (c == '<') shown += "\u200B";
-    }
-    return shown;
-}
-
 namespace {
 
 std::string SecureAddress(std::string address) {

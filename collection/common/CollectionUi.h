@@ -35,9 +35,6 @@ public:
     static float PaidCoins(const DynamicTimePriceResponse& price);
     // "<minutes>m = <coins>" of that rule.
     static std::string TimePriceCaption(const DynamicTimePriceResponse& price);
-    // Text from outside (a player's name) for a rich-text label: a zero-width space after each '<'
-    // keeps it from forming a tag, so it shows as written.
-    static std::string AsPlainText(std::string_view text);
     // The game's web site as an absolute secure address without a trailing "/": the settings'
     // GameWebsiteUrl (a bare host, or an "http://" one, becomes "https://"), else the current
     // environment's web domain; "" when neither is set.

@@ -14,8 +14,8 @@ void LeaderboardPosition::Init(int rank, const std::string& name, int score) {
         _playerPosition->SetText("<color=#" + CollectionUi::Rgb(shown) + ">#" + std::to_string(rank) +
                                  "</color>");
     }
-    // A name is the player's own text: tags in it are shown, never applied.
-    if (_playerName) _playerName->SetText(CollectionUi::AsPlainText(name));
+    // A name is the player's own text: its label applies no tags (see the template).
+    if (_playerName) _playerName->SetText(name);
     if (_playerScore) _playerScore->SetText(std::to_string(score) + _pointsSuffix);
 }
 
@@ -30,6 +30,8 @@ void LeaderboardPosition::RegisterTemplates() {
                 auto& row = root.AddComponent<LeaderboardPosition>();
                 row._playerPosition = &ScreenTemplates::AddText(root, "PlayerPosition");
                 row._playerName = &ScreenTemplates::AddText(root, "PlayerName");
+                // Names come from the server: shown as typed, tags and all.
+                row._playerName->SetRichText(false);
                 row._playerScore = &ScreenTemplates::AddText(root, "PlayerScore");
                 row._pointsSuffix = pointsSuffix;
                 // Gold, silver and bronze for the first three.

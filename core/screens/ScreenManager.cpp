@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "core/common/TimeUtils.h"
@@ -206,6 +207,7 @@ void ScreenManager::ShowShopRewardPopup(const ShopReward& rewards) {
 }
 
 void ScreenManager::ShowBattleArenaRewardPopup(const BattleArenaRewards& rewards) {
+    if (!rewards.UID.empty() && !_arenaRewardsQueued.insert(rewards.UID).second) return;
     StartCoroutine(ShowRewardWhenMainMenuIsActive(rewards));
 }
 
@@ -229,9 +231,19 @@ engine::Routine ScreenManager::ShowRewardWhenMainMenuIsActive(ShopReward shopRew
 
 engine::Routine ScreenManager::ShowRewardWhenMainMenuIsActive(BattleArenaRewards arenaRewards) {
     co_await engine::WaitUntil([this] { return IsMainMenuActive(); });
+    engine::Ref<engine::GameObject> shown;
     if (engine::GameObject* object = CreateRewardPopup(_battleArenaRewardPopupMobile)) {
+        shown = engine::Ref<engine::GameObject>(object);
         if (auto* popup = object->GetComponent<IBattleArenaRewardPopup>()) popup->Init(arenaRewards);
     }
+    // Held until the popup is gone: a reward closed unacknowledged may be shown again later.
+    // Named, not a temporary of the awaited expression: the compiler mishandles those.
+    const std::function<bool()> gone = [shown] {
+        engine::GameObject* object = shown.Get();
+        return !object || object->IsDestroyRequested() || !object->activeInHierarchy();
+    };
+    co_await engine::WaitUntil(gone);
+    _arenaRewardsQueued.erase(arenaRewards.UID);
 }
 
 }  // namespace vxc

@@ -15,9 +15,12 @@
 //   main menu (a screen of GameScreenType MainMenu); then it creates its popup under the first
 //   canvas controller found (nothing when there is none at that moment) and calls its Init. Several
 //   waiting rewards open in the same frame, one above the other. A waiting reward never gives up
-//   while the manager lives.
+//   while the manager lives. An arena reward is queued once: while a reward of the same uid waits
+//   or its popup is open, it is not queued again (every arrival on the main menu fetches the
+//   rewards, and the server lists a reward until it is acknowledged).
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "core/flow/SceneSingleton.h"
@@ -145,6 +148,8 @@ private:
     std::string _userItemRewardPopupMobile;
     std::string _battleArenaRewardPopupMobile;
     engine::Ref<BaseScreen> _activeGameScreen;
+    // The uids of the arena rewards waiting for the main menu or shown.
+    std::set<std::string> _arenaRewardsQueued;
 };
 
 }  // namespace vxc

@@ -4,6 +4,6 @@
 
 namespace vxc::engine {
 
-std::string Text::PlainText() const { return RichText::ToPlain(_text); }
+std::string Text::PlainText() const { return _richText ? RichText::ToPlain(_text) : _text; }
 
 }  // namespace vxc::engine

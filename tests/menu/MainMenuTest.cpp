@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/persistence/PrefsHandler.h"
+#include "core/screens/IBattleArenaRewardPopup.h"
+#include "core/screens/Popup.h"
 #include "core/screens/ScreenManager.h"
 #include "core/state/ScreenEvents.h"
 #include "core/timers/TimerManager.h"
@@ -40,6 +42,12 @@ protected:
     static bool Interactable(const std::string& button) {
         return UI::Find<engine::Button>(std::string(MENU) + "/" + button).interactable();
     }
+};
+
+// Stands in for the collection's arena reward popup, found by its interface.
+class ProbeArenaRewardPopup : public Popup, public IBattleArenaRewardPopup {
+public:
+    void Init(const BattleArenaRewards&) override {}
 };
 
 struct ButtonRow {
@@ -307,6 +315,86 @@ TEST_F(MainMenuTest, AnOngoingMatchIsReEnteredAtTheStepItsStateNames) {
         engine().RunFrames(3);
         LoadMenu();
     }
+}
+
+}  // namespace
+}  // namespace vxc::testing
+
+namespace vxc::testing {
+namespace {
+
+// Every arrival on the main menu fetches the arena rewards, and the server lists a reward until
+// it is acknowledged; the popups wait for the main menu, outliving the menu that fetched them.
+TEST_F(MainMenuTest, OneArenaRewardShowsOnePopupHoweverOftenTheMenuIsReached) {
+    engine::Templates::Register(
+        ScreenManager::BATTLE_ARENA_REWARD_POPUP, [](engine::GameObject& holder) -> engine::GameObject& {
+            auto& root = engine::GameObject::Create(ScreenManager::BATTLE_ARENA_REWARD_POPUP, &holder, true);
+            root.AddComponent<ProbeArenaRewardPopup>();
+            return root;
+        });
+    const std::string reward = R"([{"uid":"r-1","xp":40,"eggs_common":1}])";
+    const std::string popup = std::string("Canvas/Spawn/") + ScreenManager::BATTLE_ARENA_REWARD_POPUP;
+    const std::string shop = "Canvas/Spawn/" + ScreenTemplates::DefaultScreenTemplate(T::Shop);
+    auto shown = [&] {
+        int count = 0;
+        engine::GameObject& spawn = UI::FindObject("Canvas/Spawn");
+        for (int i = 0; i < spawn.childCount(); ++i) {
+            engine::GameObject& child = spawn.GetChild(i);
+            count += child.name() == ScreenManager::BATTLE_ARENA_REWARD_POPUP && child.activeSelf() &&
+                     !child.IsDestroyRequested();
+        }
+        return count;
+    };
+    auto visitTheShop = [&] {
+        ASSERT_TRUE(
+            engine().RunUntil([] { return UI::TryFindObject(MENU) && Interactable("ShopButton"); }, 3000));
+        ASSERT_TRUE(UI::Click(std::string(MENU) + "/ShopButton"));
+        ASSERT_TRUE(engine().RunUntil([&] { return UI::TryFindObject(shop) != nullptr; }, 100));
+        engine().RunFrames(2);
+        ASSERT_TRUE(UI::Click(shop + "/BackButton"));
+        ASSERT_TRUE(engine().RunUntil([] { return UI::TryFindObject(MENU) != nullptr; }, 100));
+    };
+    auto settle = [&](int fetches) {
+        engine().RunUntil([&] { return CountSent("GET", "/matches/battle-arenas/results/") >= fetches; },
+                          3000);
+        engine().RunUntil(
+            [] {
+                auto* menu = UI::TryFind<MainMenuScreen>(MENU);
+                return menu && menu->IsSetUp();
+            },
+            3000);
+        engine().RunFrames(3);
+    };
+
+    // The player leaves the menu while the reward's reply is on its way; the reply lands meanwhile.
+    ScriptedReply late = Reply(200, reward);
+    late.delay = std::chrono::milliseconds(300);
+    _server.Script("GET", "/matches/battle-arenas/results/", late);
+    Canvas()->ShowScreen(T::MainMenu);
+    ASSERT_TRUE(
+        engine().RunUntil([&] { return CountSent("GET", "/matches/battle-arenas/results/") == 1; }, 3000));
+    ASSERT_TRUE(
+        engine().RunUntil([] { return UI::TryFindObject(MENU) && Interactable("ShopButton"); }, 3000));
+    ASSERT_TRUE(UI::Click(std::string(MENU) + "/ShopButton"));
+    engine().RunUntil([] { return false; }, 30, std::chrono::milliseconds(20));
+    EXPECT_EQ(shown(), 0) << "not over the shop";
+    _server.Script("GET", "/matches/battle-arenas/results/", Reply(200, reward));
+    ASSERT_TRUE(UI::Click(shop + "/BackButton"));
+    settle(2);
+    EXPECT_EQ(shown(), 1) << UI::Dump();
+
+    // Back on the menu while the popup is still open: still one.
+    visitTheShop();
+    settle(3);
+    EXPECT_EQ(shown(), 1) << UI::Dump();
+
+    // Closed without being acknowledged, it shows again at the next arrival: once.
+    UI::Find<ProbeArenaRewardPopup>(popup).Close();
+    engine().RunFrames(3);
+    EXPECT_EQ(shown(), 0);
+    visitTheShop();
+    settle(4);
+    EXPECT_EQ(shown(), 1) << UI::Dump();
 }
 
 }  // namespace

@@ -124,12 +124,17 @@ TEST_F(MatchmakingTest, TooLongInTheQueueStopsTheSearchAndItsPopupLeadsToTheMain
     MatchmakingScreen* screen = Open();
     ASSERT_NE(screen, nullptr);
     RunGameTime(1.0);
-    screen->OnError("[MatchmakingService] StartLookingForMatch: too_long_in_queue (waited 600 s)");
-    RunGameTime(1.0);
-    ASSERT_TRUE(UI::TryFindObject(std::string(SCREEN) + "/TooLongInQueuePopup")) << UI::Dump();
+    const int stopsBefore = CountSent("DELETE", "/matches/");
+    // The server turns the search away as the development server does.
+    _server.Script("POST", "/matches/", Reply(400, R"(["too_long_in_queue"])"));
+    EXPECT_TRUE(engine().RunUntil(
+        [] { return UI::TryFindObject(std::string(SCREEN) + "/TooLongInQueuePopup") != nullptr; }, 3000))
+        << UI::Dump();
+    EXPECT_TRUE(Popups().empty()) << "no error popup over it";
     const int searches = CountSent("POST", "/matches/");
     RunGameTime(7.0);
     EXPECT_EQ(CountSent("POST", "/matches/"), searches) << "the search stopped";
+    EXPECT_EQ(CountSent("DELETE", "/matches/"), stopsBefore + 1) << "the screen told the server it stopped";
 
     ASSERT_TRUE(UI::Click(std::string(SCREEN) + "/TooLongInQueuePopup/CloseButton"));
     engine().RunFrames(2);
@@ -137,6 +142,7 @@ TEST_F(MatchmakingTest, TooLongInTheQueueStopsTheSearchAndItsPopupLeadsToTheMain
     EXPECT_TRUE(Shown(T::MainMenu));
 
     // Any other error shows its text and the search goes on.
+    _server.Script("POST", "/matches/", Reply(200, "{}"));
     MatchmakingScreen* again = Open();
     ASSERT_NE(again, nullptr);
     again->OnError("[MatchmakingService] StartLookingForMatch: Request failed with HTTP status 500");

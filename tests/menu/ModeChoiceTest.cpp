@@ -151,6 +151,41 @@ TEST_F(ModeChoiceTest, TheArenaEntryBeforeTheSeasonAndAtItsEnd) {
     EXPECT_TRUE(Shown(T::MainMenu));
 }
 
+// A year is beyond what a float counts in single seconds: both countdowns still move every second.
+TEST_F(ModeChoiceTest, ArenaCountdownsAYearLongMoveEverySecond) {
+    _server.Script("GET", "/matches/battle-arenas/leaderboard/", Reply(500, "{}"));
+    auto movesEverySecond = [&](const std::string& text) {
+        std::string last = Read(text);
+        for (int second = 0; second < 4; ++second) {
+            RunSeconds(1.0);
+            const std::string now = Read(text);
+            EXPECT_NE(now, last) << "second " << second;
+            last = now;
+        }
+        return last;
+    };
+    // The season starts in a year: the mode card counts down to it.
+    SetArenas(
+        R"([{"uid":"arena-7","start_at":"2026-01-01T00:00:00","end_at":"2027-01-01T00:00:00","rarity_rare":true,)"
+        R"("available_aliens":[{"name":"Zorg","alien_uid":"a1","is_healthy":"true","in_match":"false"}]}])");
+    OpenMode();
+    ASSERT_TRUE(Visible(mode + "/BattleArena/StartsIn"));
+    EXPECT_EQ(Read(mode + "/BattleArena/StartsIn").rfind("36", 0), 0u)
+        << Read(mode + "/BattleArena/StartsIn");
+    movesEverySecond(mode + "/BattleArena/StartsIn");
+    engine::Object::Destroy(&UI::FindObject(mode));
+    engine().RunFrames(2);
+
+    // The season runs for another year: the arena entry counts down to its end.
+    SetArenas(
+        R"([{"uid":"arena-7","start_at":"2024-12-01T00:00:00","end_at":"2026-01-01T00:00:00","rarity_rare":true,)"
+        R"("available_aliens":[{"name":"Zorg","alien_uid":"a1","is_healthy":"true","in_match":"false"}]}])");
+    Open(T::AvailableAliens);
+    ASSERT_TRUE(Until([&] { return Visible(entry) && !Read(entry + "/EndsIn").empty(); })) << UI::Dump();
+    EXPECT_EQ(Read(entry + "/EndsIn").rfind("ENDS IN: 36", 0), 0u) << Read(entry + "/EndsIn");
+    movesEverySecond(entry + "/EndsIn");
+}
+
 TEST_F(ModeChoiceTest, ArenaTilesAreDimmedByModeAndEquippingFlag) {
     SetArenas(ARENAS_RUNNING);
     auto& holder = engine::GameObject::Create("Tiles");

@@ -163,8 +163,13 @@ TEST_F(LeaderboardTest, APlayersNameIsShownAsWrittenNotAsMarkup) {
                    R"("results":[{"name":"<color=red>Bob</color><br><b>","points":5,"rank":"1"}]}})"));
     OpenScreen<BaseScreen>(T::Leaderboard);
     ASSERT_TRUE(Until([] { return List(BOARD).size() == 1; })) << UI::Dump();
-    const std::string shown = UI::ReadText(BOARD + "/Rows/LeaderboardPosition/PlayerName");
-    EXPECT_EQ(shown, "<\u200Bcolor=red>Bob<\u200B/color><\u200Bbr><\u200Bb>");
+    // Exactly as typed: no tag applied, nothing added.
+    const std::string typed = "<color=red>Bob</color><br><b>";
+    EXPECT_EQ(UI::ReadText(BOARD + "/Rows/LeaderboardPosition/PlayerName"), typed);
+    EXPECT_EQ(Raw(BOARD + "/Rows/LeaderboardPosition/PlayerName"), typed);
+    EXPECT_NE(UI::Dump().find("PlayerName | Text \"" + typed + "\""), std::string::npos) << UI::Dump();
+    // The rank beside it is the game's own markup and still applies.
+    EXPECT_EQ(UI::ReadText(BOARD + "/Rows/LeaderboardPosition/PlayerPosition"), "#1");
 }
 
 // A season a year long: its countdown moves every second, not every other one or never.

@@ -181,6 +181,17 @@ TEST_F(UiTest, TextsReadAsThePlainView) {
          }) {
         EXPECT_EQ(RichText::ToPlain(c.raw), c.plain) << c.raw;
     }
+
+    // With rich text off a label applies no tag: it reads and dumps as written.
+    Text& title = UI::Find<Text>("Canvas/Title");
+    EXPECT_TRUE(title.richText()) << "on by default";
+    title.SetRichText(false);
+    EXPECT_EQ(UI::ReadText("Canvas/Title"), "<color=#FF0000>Hello</color><br><b>World</b>");
+    EXPECT_NE(UI::Dump().find(R"(Title | Text "<color=#FF0000>Hello</color><br><b>World</b>")"),
+              std::string::npos)
+        << UI::Dump();
+    title.SetRichText(true);
+    EXPECT_EQ(UI::ReadText("Canvas/Title"), "Hello\nWorld");
 }
 
 TEST_F(UiTest, TypingRespectsTheLimitAndReportsEachCharacterThenTheEnd) {

@@ -64,7 +64,10 @@ void PlayerAlienInfoPanel::SetAllInfoPanels(PlayerAlienInfoPanel& myInfoPanel,
 void PlayerAlienInfoPanel::SetPanelInfo(const std::string& playerName, const std::string& alienName,
                                         float currentHealth, float maxHealth,
                                         const std::optional<std::vector<std::optional<Sprite>>>& typeIcons) {
-    if (_playerNameField) _playerNameField->SetText(playerName);
+    if (_playerNameField) {
+        _playerNameField->SetRichText(false);  // a name from the server shows as typed
+        _playerNameField->SetText(playerName);
+    }
     if (_alienNameField) _alienNameField->SetText(alienName);
     _currentHealth = currentHealth;
     _maxHealth = maxHealth;

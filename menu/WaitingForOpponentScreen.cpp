@@ -79,8 +79,15 @@ void WaitingForOpponentScreen::OnDisable() {
 
 engine::Routine WaitingForOpponentScreen::PageSetUp(bool alreadyPicked) {
     if (const auto live = MatchFlow::LiveMatch()) {
-        if (engine::Text* one = _playerOneName.Get()) one->SetText(live->NameChallenger.value_or(""));
-        if (engine::Text* two = _playerTwoName.Get()) two->SetText(live->NameOpponent.value_or(""));
+        // Names from the server show as typed.
+        if (engine::Text* one = _playerOneName.Get()) {
+            one->SetRichText(false);
+            one->SetText(live->NameChallenger.value_or(""));
+        }
+        if (engine::Text* two = _playerTwoName.Get()) {
+            two->SetRichText(false);
+            two->SetText(live->NameOpponent.value_or(""));
+        }
     }
     SetUpTasks();
     StartCoroutine(LoadBets());

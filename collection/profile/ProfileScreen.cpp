@@ -76,7 +76,10 @@ void ProfileScreen::Start() {
     LocalDataStorage* storage = LocalDataStorage::Instance();
     auto player = storage && storage->PlayerData ? storage->PlayerData->GetPlayerOnboardData() : nullptr;
     auto game = storage ? storage->GameData : nullptr;
-    if (_username) _username->SetText(player && player->Name() ? *player->Name() : "");
+    if (_username) {
+        _username->SetRichText(false);  // a name from the server shows as typed
+        _username->SetText(player && player->Name() ? *player->Name() : "");
+    }
     auto tasks = game ? game->GetDailyTaskData() : nullptr;
     if (_playerXp) _playerXp->SetText(XP_PREFIX + std::to_string(tasks ? tasks->XP : 0));
     auto leaderboard = game ? game->GetLeaderboardData() : nullptr;

@@ -3,7 +3,8 @@
 // offer "Do you wanna bet {0} coins on your victory" and "COINS: {0}" from the stored bet
 // details and user details, and disables the toggle when the local player may not bet (that
 // reason wins) or the other player may not. AcceptBetting and DeclineBetting flip the toggle and
-// send the choice (an error shows the Error popup; the toggle keeps the side). Decisions the
+// send the choice (an error shows the Error popup; the toggle keeps the side). The server takes
+// one answer: from the choice on both buttons stay off, and come back only when its request fails. Decisions the
 // match document reports move the borders (bottom: the local player, top: the other), unless the
 // toggle is disabled.
 //

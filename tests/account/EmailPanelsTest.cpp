@@ -218,7 +218,8 @@ TEST_F(EmailPanelsTest, TheResetPopupsShowOneAtATime) {
         engine::GameObject& panel = UI::FindObject(Path("LoginWithEmail"));
         for (int i = 0; i < panel.childCount(); ++i) {
             const engine::GameObject& child = panel.GetChild(i);
-            if (child.GetComponent<ForgotPasswordPopup>() || child.GetComponent<ChangePasswordPopup>()) ++count;
+            if (child.GetComponent<ForgotPasswordPopup>() || child.GetComponent<ChangePasswordPopup>())
+                ++count;
         }
         return count;
     };

@@ -191,7 +191,8 @@ TEST_F(WaitingForOpponentTest, AFailedBetRequestShowsTheErrorAndTheTimeOutThenDe
     ASSERT_TRUE(Until([] { return !Popups().empty(); }));
     EXPECT_EQ(UI::Find<engine::Image>(toggle + "/ToggleImage").sprite(), "bet_yes")
         << "the toggle keeps its side";
-    EXPECT_TRUE(UI::Find<engine::Button>(toggle + "/NoButton").interactable()) << "the player may answer again";
+    EXPECT_TRUE(UI::Find<engine::Button>(toggle + "/NoButton").interactable())
+        << "the player may answer again";
     ASSERT_TRUE(Until([] { return CombatLoaded(); }, 1000));
     EXPECT_EQ(Sent("POST", "/matches/m1/bet/decline/").size(), 1u) << "the server holds no choice";
 }

@@ -73,6 +73,11 @@ engine::Task<void> ChangePasswordPopup::TryChangePassword() {
     if (engine::GameObject* page = _passwordChangedPage.Get()) page->SetActive(true);
 }
 
+void ChangePasswordPopup::Awake() {
+    Popup::Awake();
+    ForgotPasswordPopup::CloseOtherResetPopups(gameObject());
+}
+
 void ChangePasswordPopup::SendCode() {
     engine::Templates::Instantiate(_forgotPasswordPopup, gameObject().parent());
     Close();

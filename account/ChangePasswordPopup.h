@@ -55,6 +55,9 @@ public:
 
     static void RegisterTemplate();
 
+protected:
+    void Awake() override;
+
 private:
     void ShowError(const std::string& text);
     void SetButtonsInteractable(bool interactable);

@@ -23,6 +23,22 @@ void ForgotPasswordPopup::SetWidgets(engine::InputField* email, engine::GameObje
     _codeButton = codeButton;
 }
 
+void ForgotPasswordPopup::CloseOtherResetPopups(engine::GameObject& popup) {
+    engine::GameObject* parent = popup.parent();
+    if (parent == nullptr) return;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        engine::GameObject& other = parent->GetChild(i);
+        if (&other == &popup) continue;
+        if (auto* forgot = other.GetComponent<ForgotPasswordPopup>()) forgot->Close();
+        if (auto* change = other.GetComponent<ChangePasswordPopup>()) change->Close();
+    }
+}
+
+void ForgotPasswordPopup::Awake() {
+    Popup::Awake();
+    CloseOtherResetPopups(gameObject());
+}
+
 void ForgotPasswordPopup::SetButtonsInteractable(bool interactable) {
     for (const auto& button : {_closeButton, _confirmButton, _codeButton})
         if (engine::Button* b = button.Get()) b->SetInteractable(interactable);

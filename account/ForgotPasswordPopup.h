@@ -31,6 +31,12 @@ public:
     void ChangePassword();
 
     static void RegisterTemplate();
+    // The two reset popups show one at a time: a new one closes the other reset popups that
+    // share its parent.
+    static void CloseOtherResetPopups(engine::GameObject& popup);
+
+protected:
+    void Awake() override;
 
 private:
     void SetButtonsInteractable(bool interactable);

@@ -47,7 +47,6 @@
 #include "app/DevServerProcess.h"
 #include "client/api/APIManager.h"
 #include "combat/TutorialAction.h"
-#include "combat/TutorialPlayer.h"
 #include "core/assets/VXCSettings.h"
 #include "core/match/FirebaseAndroidSolution.h"
 #include "core/persistence/SecureStorage.h"

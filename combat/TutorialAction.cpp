@@ -5,6 +5,9 @@
 
 namespace vxc {
 
+// Out of line: Ref<T>::Get needs TutorialPlayer complete, and this header must stand alone.
+TutorialPlayer* TutorialAction::Player() const { return _tutorialPlayer.Get(); }
+
 void TutorialAction::Init(TutorialPlayer* parentPlayer) { _tutorialPlayer = parentPlayer; }
 
 void TutorialAction::Update() {

@@ -35,7 +35,7 @@ public:
 
 protected:
     void Update() override;
-    TutorialPlayer* Player() const { return _tutorialPlayer.Get(); }
+    TutorialPlayer* Player() const;
     // One frame, the skip of every action of the game.
     static engine::Routine OneFrame();
 

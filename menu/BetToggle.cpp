@@ -41,6 +41,11 @@ void BetToggle::ToggleNo() {
     if (engine::Button* yes = _yesButton.Get()) yes->SetInteractable(true);
 }
 
+void BetToggle::HoldAnswer() {
+    if (engine::Button* no = _noButton.Get()) no->SetInteractable(false);
+    if (engine::Button* yes = _yesButton.Get()) yes->SetInteractable(false);
+}
+
 void BetToggle::ChangeBorderState(engine::Image* image, engine::Text* text, BetStateTypes type) {
     const BetState* state = &_thinkingState;
     if (type == BetStateTypes::Disabled) state = &_disabledState;

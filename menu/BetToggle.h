@@ -51,6 +51,8 @@ public:
 
     void ToggleYes();
     void ToggleNo();
+    // Both buttons off: the player's answer is on its way or held by the server, which takes one.
+    void HoldAnswer();
     void ChangeBorderState(engine::Image* image, engine::Text* text, GlobalConstants::BetStateTypes type);
     void SetBottomBorderState(GlobalConstants::BetStateTypes type);
     void SetTopBorderState(GlobalConstants::BetStateTypes type);

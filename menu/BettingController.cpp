@@ -36,24 +36,29 @@ void BettingController::SetUpBetting() {
 }
 
 void BettingController::AcceptBetting() {
+    if (_localChoice) return;  // the server takes one answer; a second would be refused
     if (BetToggle* toggle = _betToggle.Get()) toggle->ToggleYes();
     Send(true);
 }
 
 void BettingController::DeclineBetting() {
+    if (_localChoice) return;
     if (BetToggle* toggle = _betToggle.Get()) toggle->ToggleNo();
     Send(false);
 }
 
 void BettingController::Send(bool accept) {
     _localChoice = accept;
+    if (BetToggle* toggle = _betToggle.Get()) toggle->HoldAnswer();
     const int generation = ++_choiceGeneration;
     engine::Ref<BettingController> self(*this);
-    APIManager::OnError onError = [self, generation](const std::string& error) {
+    APIManager::OnError onError = [self, generation, accept](const std::string& error) {
         ScreenManager::ShowError(error);
-        // The server holds no choice of this request; a later one stands.
-        if (BettingController* panel = self.Get(); panel && panel->_choiceGeneration == generation)
-            panel->_localChoice.reset();
+        // The server holds no choice of this request; the player may answer again.
+        BettingController* panel = self.Get();
+        if (panel == nullptr || panel->_choiceGeneration != generation) return;
+        panel->_localChoice.reset();
+        if (BetToggle* toggle = panel->_betToggle.Get()) accept ? toggle->ToggleYes() : toggle->ToggleNo();
     };
     const std::string matchUid = MatchFlow::MatchUid();
     engine::DropResult(accept ? APIManager::SendBetAcceptRequest(matchUid, nullptr, onError)

@@ -3,9 +3,10 @@
 // offer "Do you wanna bet {0} coins on your victory" and "COINS: {0}" from the stored bet
 // details and user details, and disables the toggle when the local player may not bet (that
 // reason wins) or the other player may not. AcceptBetting and DeclineBetting flip the toggle and
-// send the choice (an error shows the Error popup; the toggle keeps the side). Decisions the
-// match document reports move the borders (bottom: the local player, top: the other), unless the
-// toggle is disabled.
+// send the choice (an error shows the Error popup; the toggle keeps the side). The server takes
+// one answer: from the choice on both buttons stay off, and come back only when its request
+// fails. Decisions the match document reports move the borders (bottom: the local player, top:
+// the other), unless the toggle is disabled.
 //
 // LocalChoice is the player's own choice from the moment it is made, before the document shows
 // it, so the countdown's automatic decline never overrules a pending accept; a choice whose

@@ -77,7 +77,7 @@ void SeasonPassScreen::SetPassContainer(bool activeSeasonPass, bool isUltimate) 
 
 void SeasonPassScreen::OnClick_ActivateSeasonPass() {
     TransactionPlatform* store = TransactionManager::Instance().get();
-    if (!store || !_priceResponse || _paymentRunning) return;
+    if (!store || !_priceResponse || _paymentRunning || _passBought) return;
     _paymentRunning = true;
     if (_seasonPassPurchaseButton) _seasonPassPurchaseButton->SetInteractable(false);
     store->BuySeasonPassPayment(_priceResponse->MobilePrice);
@@ -85,8 +85,11 @@ void SeasonPassScreen::OnClick_ActivateSeasonPass() {
 
 void SeasonPassScreen::OnTransactionSucceeded(TX transactionType) {
     if (transactionType != TX::TX_TYPE_SEASON_PASS) return;
+    // The pass is held now: the button stays off (the server refuses a second purchase) and the
+    // screen shows the active pass without waiting for the refresh.
     _paymentRunning = false;
-    if (_seasonPassPurchaseButton) _seasonPassPurchaseButton->SetInteractable(!_priceFailed);
+    _passBought = true;
+    if (_seasonPassPurchaseButton) _seasonPassPurchaseButton->SetInteractable(false);
     LocalDataStorage* storage = LocalDataStorage::Instance();
     std::shared_ptr<PlayerOnboardData> record =
         storage && storage->PlayerData ? storage->PlayerData->GetPlayerOnboardData() : nullptr;
@@ -96,6 +99,7 @@ void SeasonPassScreen::OnTransactionSucceeded(TX transactionType) {
                            true, r.Coins(), r.IsBanned(), r.CustomBanMessage(), r.BannedUntil(),
                            r.Timestamp(), r.HasAvailableShopItem(), r.AvailableReward, std::nullopt,
                            std::nullopt, std::nullopt);
+        SetPassContainer(true, true);
     }
     RefreshAfterPurchase();
 }

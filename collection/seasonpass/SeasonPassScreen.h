@@ -74,6 +74,7 @@ private:
     bool _bound = false;
     bool _priceFailed = false;
     bool _paymentRunning = false;
+    bool _passBought = false;
 };
 
 }  // namespace vxc

@@ -6,6 +6,7 @@
 #include "account/ChangePasswordPopup.h"
 #include "account/CreateAccountPanel.h"
 #include "account/EmailLoginAccountPanel.h"
+#include "account/ForgotPasswordPopup.h"
 #include "engine/Application.h"
 #include "engine/ui/Toggle.h"
 #include "tests/account/AccountFixture.h"
@@ -207,6 +208,35 @@ TEST_F(EmailPanelsTest, ARefusedLoginShowsTheServersFirstMessageOrThePopup) {
         EXPECT_EQ(ErrorPopupText(), row.popup);
         CloseErrorPopups();
     }
+}
+
+// A reset popup opened while another shows (the forgot button reached again, or the other popup
+// opened from its own chain) replaces it: one of the two at a time.
+TEST_F(EmailPanelsTest, TheResetPopupsShowOneAtATime) {
+    auto resetPopups = [this] {
+        int count = 0;
+        engine::GameObject& panel = UI::FindObject(Path("LoginWithEmail"));
+        for (int i = 0; i < panel.childCount(); ++i) {
+            const engine::GameObject& child = panel.GetChild(i);
+            if (child.GetComponent<ForgotPasswordPopup>() || child.GetComponent<ChangePasswordPopup>())
+                ++count;
+        }
+        return count;
+    };
+    ASSERT_TRUE(UI::Click(Path("LoginOptions/EmailLoginButton")));
+    ASSERT_TRUE(UI::Click(Path(LOGIN + "ForgotPasswordButton")));
+    engine().RunFrames(2);
+    ASSERT_TRUE(UI::Click(Path(LOGIN + "ForgotPasswordButton")));
+    engine().RunFrames(2);
+    EXPECT_EQ(resetPopups(), 1);
+    ASSERT_TRUE(UI::Click(FORGOT + "CodeButton"));
+    engine().RunFrames(2);
+    ASSERT_TRUE(Active(CHANGE + "PasswordInputPage/Code")) << UI::Dump();
+    ASSERT_TRUE(UI::Click(Path(LOGIN + "ForgotPasswordButton")));
+    engine().RunFrames(2);
+    EXPECT_EQ(resetPopups(), 1);
+    EXPECT_FALSE(UI::TryFindObject(CHANGE.substr(0, CHANGE.size() - 1))) << "the new one replaced it";
+    EXPECT_TRUE(Active(FORGOT + "Email"));
 }
 
 TEST_F(EmailPanelsTest, ThePasswordResetAsksForACodeThenSetsTheNewPassword) {

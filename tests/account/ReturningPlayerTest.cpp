@@ -156,6 +156,22 @@ TEST_F(ReturningPlayerTest, ARefusedLoginShowsTheServersReason) {
     EXPECT_EQ(Opened(), P::LoginWithEmail);
 }
 
+TEST_F(ReturningPlayerTest, ASignUpWithATakenEmailShowsTheServersReason) {
+    EarlierRun("dee@example.test", 3);
+    PlayerOnboardData::DeletePlayerOnboardData();
+    LoadMenu();
+    ASSERT_TRUE(engine().RunUntil([] { return Opened() == P::LoginOptions; }, 3000)) << UI::Dump();
+    ASSERT_TRUE(UI::Click(Path("LoginOptions/NewAccountButton")));
+    UI::Type(Path("NewAccount/Email"), "dee@example.test");
+    UI::Type(Path("NewAccount/Password"), PASSWORD);
+    UI::Type(Path("NewAccount/RepeatPassword"), PASSWORD);
+    auto& next = UI::Find<engine::Button>(Path("NewAccount/ContinueButton"));
+    ASSERT_TRUE(ClickUntil(Path("NewAccount/ContinueButton"), [&] { return next.enabled(); }));
+    EXPECT_EQ(Read(Path("NewAccount/Info")), "A user with that email already exists.");
+    EXPECT_EQ(ErrorPopupText(), "");
+    EXPECT_EQ(Opened(), P::NewAccount);
+}
+
 TEST_F(ReturningPlayerTest, ARefusedTwitterSignInShowsTheServersReason) {
     LoadMenu();
     ASSERT_TRUE(engine().RunUntil([] { return Opened() == P::LoginOptions; }, 3000)) << UI::Dump();

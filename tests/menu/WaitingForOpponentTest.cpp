@@ -148,11 +148,11 @@ TEST_F(WaitingForOpponentTest, TheBetIsOfferedAndBothDecisionsShowOnTheBorders) 
     EXPECT_EQ(ColorOf(toggle + "/BottomBorder").g, 0.0f);
     EXPECT_EQ(ColorOf(toggle + "/TopBorder").g, 1.0f);
 
-    // Changing one's mind: yes.
-    ASSERT_TRUE(UI::Click(toggle + "/YesButton"));
-    EXPECT_EQ(UI::Find<engine::Image>(toggle + "/ToggleImage").sprite(), "bet_yes");
-    ASSERT_TRUE(Until([&] { return Sent("POST", "/matches/m1/bet/accept/").size() == 1; }));
+    // The server holds the answer and takes no second one: both buttons stay off.
+    EXPECT_FALSE(UI::Find<engine::Button>(toggle + "/YesButton").interactable());
+    UI::Click(toggle + "/YesButton");
     ASSERT_TRUE(Until([] { return CombatLoaded(); }, 1000));
+    EXPECT_TRUE(Sent("POST", "/matches/m1/bet/accept/").empty()) << "no second answer goes out";
     EXPECT_EQ(Sent("POST", "/matches/m1/bet/decline/").size(), 1u) << "a decided bet is not declined again";
 }
 
@@ -191,6 +191,8 @@ TEST_F(WaitingForOpponentTest, AFailedBetRequestShowsTheErrorAndTheTimeOutThenDe
     ASSERT_TRUE(Until([] { return !Popups().empty(); }));
     EXPECT_EQ(UI::Find<engine::Image>(toggle + "/ToggleImage").sprite(), "bet_yes")
         << "the toggle keeps its side";
+    EXPECT_TRUE(UI::Find<engine::Button>(toggle + "/NoButton").interactable())
+        << "the player may answer again";
     ASSERT_TRUE(Until([] { return CombatLoaded(); }, 1000));
     EXPECT_EQ(Sent("POST", "/matches/m1/bet/decline/").size(), 1u) << "the server holds no choice";
 }

@@ -117,7 +117,9 @@ TEST_F(SeasonPassTest, APurchasePaysOnceMarksThePassAndRefreshes) {
     ScriptedReply slow = Reply(200, "{}");
     slow.delay = std::chrono::milliseconds(100);
     server.Script("POST", "/transactions/coins/", slow);
-    server.Script("GET", "/matches/aliens/", Reply(200, R"({"owned_aliens":[],"aliens_slots":36})"));
+    ScriptedReply slowAliens = Reply(200, R"({"owned_aliens":[],"aliens_slots":36})");
+    slowAliens.delay = std::chrono::milliseconds(300);
+    server.Script("GET", "/matches/aliens/", slowAliens);
     server.Script("GET", "/matches/eggs/",
                   Reply(200, R"({"eggs_available":[],"eggs_progress":[],"total_incubator_slots":4})"));
     server.Script("GET", "/daily-tasks/", Reply(200, R"({"time":10,"items":[]})"));
@@ -126,7 +128,14 @@ TEST_F(SeasonPassTest, APurchasePaysOnceMarksThePassAndRefreshes) {
     ASSERT_TRUE(UI::Click(buy));
     EXPECT_FALSE(Interactable(buy)) << "off from the tap";
     EXPECT_FALSE(UI::Click(buy));
-    ASSERT_TRUE(Until([] { return Shown(PASS + "/ActivePassContainer"); })) << UI::Dump();
+    // Paid, the refresh still on its way: the pass shows as held and nothing offers a second one.
+    ASSERT_TRUE(Until([this] { return !RequestsTo("GET", "/matches/aliens/").empty(); }));
+    EXPECT_TRUE(Shown(PASS + "/ActivePassContainer"));
+    EXPECT_FALSE(Interactable(buy));
+    EXPECT_FALSE(UI::Click(buy));
+    ASSERT_TRUE(Until([this] { return !RequestsTo("GET", "/daily-tasks/").empty(); })) << UI::Dump();
+    engine().RunFrames(3);
+    EXPECT_TRUE(Shown(PASS + "/ActivePassContainer"));
     ASSERT_EQ(platform->payments.size(), 1u);
     EXPECT_FLOAT_EQ(platform->payments[0].price, 500.0f);
     ASSERT_EQ(RequestsTo("POST", "/transactions/coins/").size(), 1u);

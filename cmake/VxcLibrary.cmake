@@ -29,6 +29,9 @@ function(vxc_test_executable folder label)
   set(target ${target}_tests)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${arg_UNPARSED_ARGUMENTS} vxc_test_support GTest::gmock GTest::gtest_main)
+  # What a test calls is built optimised; the test's own code gains nothing from -O2, which
+  # took about a third more of its compile than -O1.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   # Tests that do not choose a data directory of their own write under the build tree,
   # never into the user's home.
   gtest_discover_tests(${target}

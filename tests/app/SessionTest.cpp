@@ -22,12 +22,7 @@
 #include <vector>
 
 #include "app/DevServerProcess.h"
-#include "core/persistence/RefreshTokenData.h"
-#include "core/persistence/SecureStorage.h"
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/ManualClock.h"
-#include "platform/credentials/FileCredentialStore.h"
+#include "tests/app/StoredAccount.h"
 #include "tests/app/VxcRun.h"
 
 namespace vxc {
@@ -100,18 +95,7 @@ protected:
         Call("POST", "/matches/aliens/onboarding/save/", {{"alien", "gatear"}});
         Call("PATCH", "/user/onboarded/", {{"onboarded", true}});
 
-        fs::create_directories(_data);
-        fs::permissions(_data, fs::perms::owner_all);
-        const fs::path before = engine::Application::PersistentDataPath();
-        engine::Application::SetPersistentDataPath(_data);
-        {
-            engine::Engine engine(std::make_unique<engine::ManualClock>(0.02));
-            SecureStorage::Set(std::make_unique<platform::credentials::FileCredentialStore>(
-                _data / platform::credentials::FileCredentialStore::FILE_NAME));
-            RefreshTokenData::SaveRefreshTokenData({account.value("refresh", "")});
-            SecureStorage::Set(nullptr);
-        }
-        engine::Application::SetPersistentDataPath(before);
+        testing::StoreRefreshToken(_data, account.value("refresh", ""));
     }
 
     // vxc against the test's own server playing one of the test sessions, its output read as it

@@ -15,14 +15,9 @@
 #include <vector>
 
 #include "app/DevServerProcess.h"
-#include "core/persistence/RefreshTokenData.h"
-#include "core/persistence/SecureStorage.h"
-#include "engine/Application.h"
 #include "engine/AtomicFile.h"
-#include "engine/Engine.h"
-#include "engine/ManualClock.h"
-#include "platform/credentials/FileCredentialStore.h"
 #include "store/DeviceStoreSetUp.h"
+#include "tests/app/StoredAccount.h"
 #include "tests/app/VxcRun.h"
 
 namespace vxc {
@@ -81,18 +76,7 @@ protected:
         Call("POST", "/matches/aliens/onboarding/save/", {{"alien", "gatear"}});
         CallPatch("/user/onboarded/", {{"onboarded", true}});
 
-        fs::create_directories(_data);
-        fs::permissions(_data, fs::perms::owner_all);
-        const fs::path before = engine::Application::PersistentDataPath();
-        engine::Application::SetPersistentDataPath(_data);
-        {
-            engine::Engine engine(std::make_unique<engine::ManualClock>(0.02));
-            SecureStorage::Set(std::make_unique<platform::credentials::FileCredentialStore>(
-                _data / platform::credentials::FileCredentialStore::FILE_NAME));
-            RefreshTokenData::SaveRefreshTokenData({account.value("refresh", "")});
-            SecureStorage::Set(nullptr);
-        }
-        engine::Application::SetPersistentDataPath(before);
+        testing::StoreRefreshToken(_data, account.value("refresh", ""));
     }
 
     testing::Outcome Play(const std::string& steps) {

@@ -70,32 +70,12 @@ protected:
             << error;
     }
     Json Call(const std::string& method, const std::string& path, const Json& body = Json::object()) {
-        httplib::Client client(_server.address());
-        httplib::Headers headers;
-        if (!_access.empty()) headers.emplace("Authorization", "Bearer " + _access);
-        httplib::Result reply = method == "GET"      ? client.Get(path.c_str(), headers)
-                                : method == "DELETE" ? client.Delete(path.c_str(), headers)
-                                : method == "PATCH"
-                                    ? client.Patch(path.c_str(), headers, body.dump(), "application/json")
-                                    : client.Post(path.c_str(), headers, body.dump(), "application/json");
-        EXPECT_TRUE(reply && reply->status == 200)
-            << method << " " << path << ": " << (reply ? reply->body : "no answer");
-        return reply ? Json::parse(reply->body, nullptr, false) : Json();
+        return testing::CallDevServer(_server.address(), _access, method, path, body);
     }
 
     // An onboarded account of the server, stored on the device as a signed-in player's is.
     void StoreOnboardedAccount(const std::string& email) {
-        Call("POST", "/user/email/register/request/", {{"email", email}});
-        const std::string code = Call("GET", "/control/mailbox?email=" + email).value("code", "");
-        const Json account = Call("POST", "/user/email/register/",
-                                  {{"email", email}, {"code_candidate", code}, {"password", "a-password-1"}});
-        _access = account.value("access", "");
-        Call("PATCH", "/user/username/", {{"username", "Ann"}});
-        Call("PATCH", "/user/region/", {{"region", "EUROPE"}});
-        Call("POST", "/matches/aliens/onboarding/save/", {{"alien", "gatear"}});
-        Call("PATCH", "/user/onboarded/", {{"onboarded", true}});
-
-        testing::StoreRefreshToken(_data, account.value("refresh", ""));
+        _access = testing::StoreOnboardedAccount(_server.address(), _data, email);
     }
 
     // vxc against the test's own server playing one of the test sessions, its output read as it
